@@ -1,0 +1,26 @@
+#include "shell/about_form.h"
+#include "shell/main_form.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lindar"));
+    QApplication::setApplicationDisplayName(QStringLiteral("K7 PBX Lindar"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        // The whole-run forms, in this order; freed in reverse.
+        auto* main = new TFMain;
+        auto* about = new TFAbout(main);
+        main->show();
+        app.exec();
+        delete about;
+        delete main;
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("K7 PBX Lindar"), QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+#include "shell/help_window.h"
+
+#include "platform/tag.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TFHelp::TFHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FHelp"));
+    SetTag(this, 1100);
+    setWindowTitle(QStringLiteral("Help"));
+    resize(640, 560);
+    auto* v = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    ButtonContents = new QPushButton(QStringLiteral("Contents"), this);
+    ButtonContents->setObjectName(QStringLiteral("ButtonContents"));
+    SetTag(ButtonContents, 1101);
+    auto* label = new QLabel(QStringLiteral("Find:"), this);
+    label->setObjectName(QStringLiteral("LabelFind"));
+    SetTag(label, 1102);
+    EditFind = new QLineEdit(this);
+    EditFind->setObjectName(QStringLiteral("EditFind"));
+    ButtonFind = new QPushButton(QStringLiteral("Find next"), this);
+    ButtonFind->setObjectName(QStringLiteral("ButtonFind"));
+    SetTag(ButtonFind, 1103);
+    row->addWidget(ButtonContents);
+    row->addSpacing(12);
+    row->addWidget(label);
+    row->addWidget(EditFind, 1);
+    row->addWidget(ButtonFind);
+    v->addLayout(row);
+    Browser = new QTextBrowser(this);
+    Browser->setObjectName(QStringLiteral("Browser"));
+    Browser->setOpenExternalLinks(false);
+    v->addWidget(Browser, 1);
+    connect(ButtonContents, &QPushButton::clicked, this, [this] { Browser->scrollToAnchor(QStringLiteral("contents")); });
+    connect(ButtonFind, &QPushButton::clicked, this, &TFHelp::FindNext);
+    connect(EditFind, &QLineEdit::returnPressed, this, &TFHelp::FindNext);
+}
+
+bool TFHelp::Load(const QString& file) {
+    if (file == file_ && !Browser->document()->isEmpty()) return true;
+    if (!QFileInfo(file).isFile()) {
+        Browser->setHtml(QStringLiteral("<p>The help file %1 was not found.</p>").arg(file.toHtmlEscaped()));
+        file_.clear();
+        return false;
+    }
+    file_ = file;
+    Browser->setSource(QUrl::fromLocalFile(file));
+    return true;
+}
+
+void TFHelp::ShowContents(const QString& file) {
+    Load(file);
+    Browser->scrollToAnchor(QStringLiteral("contents"));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFHelp::ShowSearch(const QString& file, const QString& key) {
+    Load(file);
+    EditFind->setText(key);
+    show();
+    raise();
+    activateWindow();
+    EditFind->setFocus();
+}
+
+void TFHelp::ShowHelpOnHelp(const QString& file) {
+    Load(file);
+    Browser->scrollToAnchor(QStringLiteral("using-help"));
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TFHelp::FindNext() {
+    const QString text = EditFind->text();
+    if (text.isEmpty()) return false;
+    if (Browser->find(text)) return true;
+    // Wrap round once from the top.
+    QTextCursor c = Browser->textCursor();
+    c.movePosition(QTextCursor::Start);
+    Browser->setTextCursor(c);
+    return Browser->find(text);
+}

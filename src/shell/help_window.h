@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QTextBrowser;
+class QPushButton;
+
+// The help window: an HTML help page with its contents, a find field, and the
+// page's section on using help.
+class TFHelp : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFHelp(QWidget* parent = nullptr);
+
+    void ShowContents(const QString& file);
+    void ShowSearch(const QString& file, const QString& key);
+    void ShowHelpOnHelp(const QString& file);
+    // Finds the next occurrence of the find field's text; false when none.
+    bool FindNext();
+
+    QTextBrowser* Browser = nullptr;
+    QLineEdit* EditFind = nullptr;
+    QPushButton* ButtonFind = nullptr;
+    QPushButton* ButtonContents = nullptr;
+
+private:
+    bool Load(const QString& file);
+    QString file_;
+};

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/sound_player.h"
+#include "shell/settings.h"
+#include "shell/trace_file.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+class TFHelp;
+
+// Private messages of the main form.
+inline constexpr QEvent::Type WM_FORMINIT = QEvent::Type(0x8190);
+inline constexpr QEvent::Type WM_SHOWPHONEBOOK = QEvent::Type(0x8191);
+inline constexpr QEvent::Type WM_REDISPLAY = QEvent::Type(0x8192);
+
+// The main window: the phone face with its command surface. Owns the
+// settings, the model objects of the run and the session windows.
+class TFMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFMain(QWidget* parent = nullptr);
+    ~TFMain() override;
+
+    // State of the run
+    QString InstanceName;
+    QString DataFolder;
+    QString IniFileName;
+    QRect TaskbarRect;
+    int TaskbarHeight = 0;
+    int TaskbarWidth = 0;
+    TMainSettings Settings;
+    bool SessionOpen = false;
+    int SessionHandle = -1;
+    bool ConnectSeen = false;
+    bool InitDone = false;
+    bool AutoOpen = false;
+    bool SessionWindows = false;
+    bool UserMinimized = false;
+    QString TerminalState = QStringLiteral("---");
+    QString HelpFile;
+
+    // Shared services
+    void WriteTrace(const QString& text);
+    void PlaySound(const QString& file, bool wait);
+    void ShowDisplayText(const QString& text, int ticks);
+    void SetStatusText(int panel, const QString& text);
+    void UpdateControls();
+    void CreateSessionWindows();
+    void DestroySessionWindows();
+    // The rectangle of the face's background picture, in form coordinates.
+    QRect BackgroundRect() const;
+
+    void ReadSettings();
+    void WriteSettings();
+
+    // Commands of the main form
+    void MenuExitClick();
+    void MenuSpeedsClick();
+    void SpeedButtonXMLClick();
+    void About1Click();
+    void Content1Click();
+    void Vyhledn1Click();
+    void Pouitnpovdy1Click();
+    void Minimalize1Click();
+    void Hidetotray1Click();
+    void PopupSkinClick() {}
+
+    // A command whose handler exists; the others stay disabled.
+    void Bind(QAction* action, std::function<void()> handler);
+    bool Available(QAction* action) const { return available_.contains(action); }
+
+    // Key presses of the face, as virtual-key codes with modifier bits;
+    // the face behaviour connects to it.
+    std::function<void(int vk)> OnFaceKey;
+    int ClockTag = 0;
+
+    // The command surface (names as the language files and desktops know them)
+    QMenu* PopupMenu1 = nullptr;
+    QAction *PopupOpen, *PopupClose, *Minimalize1, *Hidetotray1, *PopupSkin, *PopupDesktop, *SaveDesktop1,
+        *Printbuttons1, *Exit1;
+    QMenu *PopupSet, *PopupButtons, *Show2, *Help2;
+    QAction *PopupApplication, *PopupLanguage, *PopupPassword, *PopupButtonsDefault, *PopupButtonsDirector,
+        *PopupButtonsOperator, *PopupButtonsReception, *PopupForwarding, *PopupME, *PopupVolume;
+    QAction *PopupHist, *PopupAcc, *PopupLog, *PopupFront, *PopupHold, *PopupPark, *PopupPersonal, *PopupShorts,
+        *PopupDbf, *PopupAuto, *PopupXML, *Porter1;
+    QAction *Obsah1, *Vyhledn2, *Pouitnpovdy2, *Oaplikaci1;
+    QMenu* PopupLanguageMenu = nullptr; // filled by the language support
+
+    // The main menu: not shown, kept for translation
+    QMenu* MainMenu = nullptr;
+    QAction *MenuOpen, *MenuClose, *MenuExit, *MenuSpeeds, *MenuXML, *MenuDbf, *MenuHist, *MenuAcc, *MenuLog,
+        *MenuFront, *MenuHold, *MenuPark, *MenuPersonal, *MenuShorts, *MenuApplication, *MenuLanguage,
+        *Content1, *Vyhledn1, *Pouitnpovdy1, *About1;
+
+    QWidget* ToolBar1 = nullptr;
+    QToolButton *SpeedButtonOpen, *SpeedButtonClose, *SpeedButtonHist, *SpeedButtonAcc, *SpeedButtonLog,
+        *SpeedButtonFront, *SpeedButtonHold, *SpeedButtonPark, *SpeedButtonPersonal, *SpeedButtonShorts,
+        *SpeedButtonDbf, *SpeedButtonXML, *SpeedButtonPorter;
+
+    // The face (placeholder until skins are loaded)
+    QWidget* Face = nullptr;
+    QLabel* ImageBg = nullptr;
+    QLabel* LabelDISP = nullptr;
+    QLabel* LabelSTAT = nullptr;
+    QLabel* LabelCLOCK = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* StatusPanels[4] = {};
+    QTimer* TimerClock = nullptr;
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    // Windows of other parts register here so the tool bar can follow them.
+    QHash<QToolButton*, QPointer<QWidget>> ButtonWindows;
+    QPointer<QWidget> LinkWindow;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void FormInit();
+    void FormClose();
+    void TimerClockTimer();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildFace();
+    QAction* Item(QMenu* menu, const char* name, int tag, const char* caption, const QKeySequence& key = {});
+    QToolButton* ToolButton(const char* name, const char* hint, QAction* mirror);
+    bool WindowShown(QToolButton* button) const;
+
+    TTraceFile trace_;
+    TSoundPlayer* sound_ = nullptr;
+    TFHelp* help_ = nullptr;
+    QSet<QAction*> available_;
+    QPoint dragOffset_;
+    bool formCloseDone_ = false;
+};
+
+extern TFMain* FMain;

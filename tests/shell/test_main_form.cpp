@@ -1,0 +1,225 @@
+#include "platform/ini_file.h"
+#include "platform/tag.h"
+#include "shell/about_form.h"
+#include "shell/main_form.h"
+#include "shell/window_helpers.h"
+#include "support/test_home.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestHome> home;
+
+    // Runs one program life: create the forms, let FormInit run, close.
+    static QString RunOnce(const std::function<void(TFMain&)>& during = {}) {
+        auto* main = new TFMain;
+        auto* about = new TFAbout(main);
+        main->show();
+        if (!QTest::qWaitFor([main] { return main->InitDone; })) qWarning("FormInit did not run");
+        if (during) during(*main);
+        const QString ini = main->IniFileName;
+        main->close();
+        delete about;
+        delete main;
+        return ini;
+    }
+
+private slots:
+    void init() { home = std::make_unique<TTestHome>(); }
+    void cleanup() { home.reset(); }
+
+    void command_surface() {
+        RunOnce([](TFMain& m) {
+            struct Item {
+                const char* name;
+                int tag;
+                const char* caption;
+                QKeySequence key;
+                bool enabled;
+            };
+            const Item items[] = {
+                {"PopupOpen", 101, "Open", {}, false},
+                {"PopupClose", 102, "Close", {}, false},
+                {"Minimalize1", 105, "Minimalize", {}, true},
+                {"Hidetotray1", 104, "Hide to tray", {}, true},
+                {"PopupDesktop", 220, "Load Desktop", QKeySequence(Qt::ALT | Qt::Key_D), false},
+                {"SaveDesktop1", 221, "Save Desktop", QKeySequence(Qt::CTRL | Qt::Key_D), false},
+                {"Printbuttons1", 225, "Print buttons", QKeySequence(Qt::CTRL | Qt::Key_T), false},
+                {"Exit1", 103, "Exit", QKeySequence(Qt::ALT | Qt::Key_X), true},
+                {"PopupHist", 403, "History", QKeySequence(Qt::CTRL | Qt::Key_H), false},
+                {"PopupDbf", 411, "Dbf", QKeySequence(Qt::CTRL | Qt::Key_B), false},
+                {"PopupVolume", 416, "Volumes and tones", {}, false},
+                {"Oaplikaci1", 301, "O aplikaci", {}, true},
+                {"Obsah1", 310, "Obsah", QKeySequence(Qt::Key_F1), false}, // hidden
+            };
+            for (const Item& it : items) {
+                auto* a = m.PopupMenu1->findChild<QAction*>(QString::fromLatin1(it.name));
+                if (!a)
+                    for (QAction* x : m.findChildren<QAction*>())
+                        if (x->objectName() == QLatin1String(it.name)) a = x;
+                QVERIFY2(a, it.name);
+                QCOMPARE(Tag(a), it.tag);
+                QCOMPARE(a->text(), QString::fromUtf8(it.caption));
+                QCOMPARE(a->shortcut(), it.key);
+                QVERIFY2(a->isEnabled() == it.enabled, it.name);
+            }
+            QVERIFY(!m.PopupSkin->isVisible());
+            QVERIFY(!m.PopupAcc->isVisible() && !m.PopupLog->isVisible() && !m.Porter1->isVisible());
+            QCOMPARE(Tag(m.PopupSet->menuAction()), 200);
+            QCOMPARE(Tag(m.Help2->menuAction()), 300);
+            // Without a session the session buttons are off.
+            QVERIFY(!m.SpeedButtonClose->isEnabled());
+            QVERIFY(!m.SpeedButtonHist->isEnabled());
+            QVERIFY(!m.SpeedButtonDbf->isVisibleTo(&m));
+            // F1 opens the help page of the language.
+            QVERIFY(m.HelpFile.endsWith(QStringLiteral("Torvdeng.html")));
+            m.activateWindow();
+            QTest::keyClick(&m, Qt::Key_F1);
+            QWidget* help = m.findChild<QWidget*>(QStringLiteral("FHelp"));
+            QVERIFY(help);
+            QTRY_VERIFY(help->isVisible());
+        });
+    }
+
+    void speeds_toggle_the_tool_bar() {
+        RunOnce([](TFMain& m) {
+            const int h = m.sizeHint().height();
+            QVERIFY(m.MenuSpeeds->isChecked());
+            m.MenuSpeedsClick();
+            QVERIFY(m.ToolBar1->isHidden());
+            QVERIFY(!m.MenuSpeeds->isChecked());
+            QVERIFY(m.sizeHint().height() < h);
+            m.MenuSpeedsClick();
+            QVERIFY(!m.ToolBar1->isHidden());
+        });
+    }
+
+    // Quitting writes every documented key to a private file in a private folder.
+    void exit_writes_the_settings() {
+        const QString ini = RunOnce([](TFMain& m) {
+            QVERIFY(QFileInfo(m.DataFolder).isDir());
+            QCOMPARE(m.InstanceName, QStringLiteral("Lindar"));
+            QVERIFY(m.DataFolder.endsWith(QStringLiteral("/K7 Varnostel a.s./Torva Lindar/Lindar/")));
+            QVERIFY(!QFile::exists(m.IniFileName));
+            m.Settings.Line = QStringLiteral("21");
+        });
+        QVERIFY(QFile::exists(ini));
+        QCOMPARE(QFile::permissions(ini) & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(QFileInfo(ini).path()) & 0x0077, QFileDevice::Permissions());
+        TIniFile file(ini);
+        QCOMPARE(file.ReadSection(QStringLiteral("Main")).size(), 13);
+        QCOMPARE(file.ReadSection(QStringLiteral("Tariff")).size(), 3);
+        QCOMPARE(file.ReadSection(QStringLiteral("Phone")).size(), 3);
+        QCOMPARE(file.ReadSection(QStringLiteral("USR")).size(), 5);
+        QCOMPARE(file.ReadSection(QStringLiteral("Sound")).size(), 5);
+        QCOMPARE(file.ReadSection(QStringLiteral("KeyPad")).size(), 12);
+        QCOMPARE(file.ReadSection(QStringLiteral("Menu")).size(), 6);
+        QCOMPARE(file.ReadSectionValues(QStringLiteral("Prefixes")), QStringList({"+420=_", "+=00", "00420=_"}));
+        QVERIFY(file.ValueExists(QStringLiteral("Line-21"), QStringLiteral("ME")));
+        QVERIFY(!file.ValueExists(QStringLiteral("Main"), QStringLiteral("Trace")));
+    }
+
+    void alt_x_closes() {
+        auto* main = new TFMain;
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QTRY_VERIFY(main->InitDone);
+        main->activateWindow();
+        QTest::keyClick(main, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(!main->isVisible());
+        const QString ini = main->IniFileName;
+        delete main;
+        QVERIFY(QFile::exists(ini));
+    }
+
+    void trace_lines_and_erase() {
+        // A first life creates the INI; then the user switches the trace on by hand.
+        const QString ini = RunOnce();
+        {
+            TIniFile f(ini);
+            f.WriteBool(QStringLiteral("Main"), QStringLiteral("Trace"), true);
+            f.WriteBool(QStringLiteral("Main"), QStringLiteral("TraceErase"), true);
+        }
+        const QString trc = QFileInfo(ini).path() + QStringLiteral("/Lindar.trc");
+        RunOnce();
+        const QByteArray once = ReadFile(trc);
+        const QList<QByteArray> lines = once.split('\n');
+        QCOMPARE(lines.size(), 4); // three lines and the end
+        QVERIFY(lines[0].endsWith("FormInit\r"));
+        QVERIFY(lines[1].endsWith("FormClose\r"));
+        QVERIFY(lines[2].endsWith("------------Destructor\r"));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d FormInit")).match(QString::fromLatin1(lines[0])).hasMatch());
+        RunOnce();
+        QCOMPARE(ReadFile(trc).count('\n'), 3); // erased once per run, not appended
+        {
+            TIniFile f(ini);
+            f.WriteBool(QStringLiteral("Main"), QStringLiteral("TraceErase"), false);
+        }
+        RunOnce();
+        QCOMPARE(ReadFile(trc).count('\n'), 6);
+    }
+
+    void about_box() {
+        RunOnce([](TFMain&) {
+            QCOMPARE(FAbout->Version->text(), QStringLiteral("1.00"));
+            QVERIFY(FAbout->LabelInfo->text().isEmpty());
+            QTest::mouseClick(FAbout->LabelCopyright, Qt::LeftButton);
+            QVERIFY(FAbout->LabelInfo->text().contains(QStringLiteral(__DATE__)));
+            FAbout->SetModel(QStringLiteral("PELLAS"), QStringLiteral("for "));
+            QCOMPARE(FAbout->LabelFor->text(), QStringLiteral("for Pellas Vox"));
+            QVERIFY(FAbout->Image2->isVisibleTo(FAbout) && !FAbout->Image1->isVisibleTo(FAbout));
+            FAbout->SetModel(QStringLiteral("OTHER"), QStringLiteral("for "));
+            QVERIFY(FAbout->LabelFor->text().isEmpty());
+            QVERIFY(FAbout->Image1->isVisibleTo(FAbout));
+        });
+    }
+
+    void center_form() {
+        RunOnce([](TFMain& m) {
+            QWidget owner;
+            owner.setGeometry(100, 200, 300, 100);
+            QDialog dialog;
+            dialog.resize(101, 41);
+            CenterForm(&owner, &dialog);
+            QCOMPARE(dialog.pos(), QPoint(100 + 99, 200 + 29));
+            dialog.resize(1000, 1000);
+            CenterForm(&owner, &dialog);
+            QCOMPARE(dialog.pos(), QPoint(0, 0));
+            // Over the main form's background picture, also while it is parked off screen.
+            m.move(-9000, 50);
+            dialog.resize(40, 20);
+            CenterForm(&m, &dialog);
+            const QRect bg = m.BackgroundRect();
+            QCOMPARE(dialog.x(), -9000 + 10000 + bg.left() + (bg.width() - 40) / 2);
+            QCOMPARE(dialog.y(), m.y() + bg.top() + (bg.height() - 20) / 2);
+        });
+    }
+
+    void delay_keeps_the_loop_running() {
+        int ticks = 0;
+        QTimer t;
+        connect(&t, &QTimer::timeout, [&] { ++ticks; });
+        t.start(10);
+        QElapsedTimer clock;
+        clock.start();
+        Delay(120);
+        QVERIFY(clock.elapsed() >= 120);
+        QVERIFY(ticks >= 3);
+    }
+};
+
+QTEST_MAIN(TestMainForm)
+#include "test_main_form.moc"
