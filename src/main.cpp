@@ -1,5 +1,6 @@
 #include "shell/about_form.h"
 #include "shell/main_form.h"
+#include "platform/quit_signals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
         // The whole-run forms, in this order; freed in reverse.
         auto* main = new TFMain;
         auto* about = new TFAbout(main);
+        InstallQuitSignals(main, [main] { main->close(); });
         main->show();
         app.exec();
         delete about;

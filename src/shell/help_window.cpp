@@ -56,30 +56,23 @@ bool TFHelp::Load(const QString& file) {
     return true;
 }
 
-void TFHelp::ShowContents(const QString& file) {
+void TFHelp::Present(const QString& file, const QString& anchor) {
     Load(file);
-    Browser->scrollToAnchor(QStringLiteral("contents"));
+    if (!anchor.isEmpty()) Browser->scrollToAnchor(anchor);
     show();
     raise();
     activateWindow();
 }
 
+void TFHelp::ShowContents(const QString& file) { Present(file, QStringLiteral("contents")); }
+
 void TFHelp::ShowSearch(const QString& file, const QString& key) {
-    Load(file);
+    Present(file, QString());
     EditFind->setText(key);
-    show();
-    raise();
-    activateWindow();
     EditFind->setFocus();
 }
 
-void TFHelp::ShowHelpOnHelp(const QString& file) {
-    Load(file);
-    Browser->scrollToAnchor(QStringLiteral("using-help"));
-    show();
-    raise();
-    activateWindow();
-}
+void TFHelp::ShowHelpOnHelp(const QString& file) { Present(file, QStringLiteral("using-help")); }
 
 bool TFHelp::FindNext() {
     const QString text = EditFind->text();

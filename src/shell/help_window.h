@@ -26,5 +26,6 @@ public:
 
 private:
     bool Load(const QString& file);
+    void Present(const QString& file, const QString& anchor);
     QString file_;
 };

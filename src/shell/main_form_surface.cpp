@@ -40,6 +40,8 @@ void TFMain::BuildMenus() {
     PopupDesktop = Item(m, "PopupDesktop", 220, "Load Desktop", QKeySequence(Qt::ALT | Qt::Key_D));
     SaveDesktop1 = Item(m, "SaveDesktop1", 221, "Save Desktop", QKeySequence(Qt::CTRL | Qt::Key_D));
     Printbuttons1 = Item(m, "Printbuttons1", 225, "Print buttons", QKeySequence(Qt::CTRL | Qt::Key_T));
+    Exit1 = Item(m, "Exit1", 103, "Exit", QKeySequence(Qt::ALT | Qt::Key_X));
+    m->addSeparator();
 
     PopupSet = m->addMenu(QStringLiteral("Set"));
     PopupSet->menuAction()->setObjectName(QStringLiteral("PopupSet"));
@@ -91,8 +93,6 @@ void TFMain::BuildMenus() {
     Obsah1->setVisible(false);
     Vyhledn2->setVisible(false);
     Pouitnpovdy2->setVisible(false);
-    m->addSeparator();
-    Exit1 = Item(m, "Exit1", 103, "Exit", QKeySequence(Qt::ALT | Qt::Key_X));
 
     // The main menu, not attached to the form.
     MainMenu = new QMenu(this);

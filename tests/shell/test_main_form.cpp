@@ -1,3 +1,4 @@
+#include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
 #include "shell/about_form.h"
@@ -143,6 +144,27 @@ private slots:
         const QString ini = main->IniFileName;
         delete main;
         QVERIFY(QFile::exists(ini));
+    }
+
+    // First run: the template beside the executable gives the language, and
+    // only the language; later runs read the INI file.
+    void first_run_template() {
+        const QString exe = home->Path() + QStringLiteral("/opt/lindar/");
+        QVERIFY(WriteFile(exe + QCoreApplication::applicationName() + QStringLiteral(".inx"),
+                          "[Main]\r\nLang=cz\r\n[Tariff]\r\nCurrency=EUR\r\n"));
+        Folders::SetExecutableFolderForTests(exe);
+        QString ini = RunOnce([](TFMain& m) { QCOMPARE(m.Settings.Lang, QStringLiteral("cz")); });
+        TIniFile written(ini);
+        QCOMPARE(written.ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QString()), QStringLiteral("cz"));
+        QCOMPARE(written.ReadString(QStringLiteral("Tariff"), QStringLiteral("Currency"), QString()),
+                 QString::fromUtf8("K\u010D"));
+        // A second copy in another folder is another installation with its own data folder.
+        Folders::SetExecutableFolderForTests(home->Path() + QStringLiteral("/opt/other/"));
+        RunOnce([](TFMain& m) {
+            QCOMPARE(m.InstanceName, QStringLiteral("Lindar1"));
+            QCOMPARE(m.Settings.Lang, QStringLiteral("eng"));
+        });
+        Folders::SetExecutableFolderForTests(QString());
     }
 
     void trace_lines_and_erase() {
