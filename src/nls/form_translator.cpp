@@ -218,7 +218,7 @@ private:
         const QString current = w->toolTip();
         const qsizetype colon = current.indexOf(u':');
         if (colon < 0) return;
-        w->setToolTip(Hint(tag, QString()) + current.mid(colon));
+        w->setToolTip(Hint(tag, current.left(colon)) + current.mid(colon));
     }
 
     void Grid(QTableView* view, int tag, bool numbered) {
