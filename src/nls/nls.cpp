@@ -64,6 +64,11 @@ void TNLS::OpenFile() {
     file_ = std::make_unique<TIniFile>(path);
 }
 
+void TNLS::OpenBytes(const QByteArray& bytes) {
+    file_ = std::make_unique<TIniFile>(QString());
+    file_->LoadFromBytes(bytes);
+}
+
 void TNLS::CloseFile() { file_.reset(); }
 
 QString TNLS::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -205,6 +210,15 @@ QString TNLS::FindFile(const QString& folder, const QString& name) {
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return QString();
+}
+
+QString TNLS::DefaultPortName(const QString& code) {
+    // Codes are file name extensions, so their case does not matter.
+    const QString c = code.toLower();
+    if (c == u"cz") return QStringLiteral("Beze jmena    ");
+    if (c == u"sk") return QStringLiteral("Bez mena      ");
+    if (c == u"de") return QStringLiteral("Ohne Name     ");
+    return QStringLiteral("Untitled      ");
 }
 
 QString TNLS::HelpFileFor(const QString& folder, const QString& code) {

@@ -33,6 +33,8 @@ public:
     // Stores the code and opens its file.
     void SetLanguage(const QString& code);
     void OpenFile();
+    // Opens a language file given as its bytes (tests, fuzzing).
+    void OpenBytes(const QByteArray& bytes);
     void CloseFile();
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -60,6 +62,8 @@ public:
     // The file of folder + name, its name matched without regard to case
     // (an exact match first); empty when there is none.
     static QString FindFile(const QString& folder, const QString& name);
+    // The exchange's word for an unnamed port in the language, 14 characters.
+    static QString DefaultPortName(const QString& code);
     // "Torvd" + code + ".html" when it exists, else "Torvdeng.html", in the folder.
     static QString HelpFileFor(const QString& folder, const QString& code);
 

@@ -189,6 +189,24 @@ private slots:
         QCOMPARE(nls.Text(1), opened);
     }
 
+    void default_port_name_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cz") << "cz" << "Beze jmena    ";
+        QTest::newRow("Cz") << "Cz" << "Beze jmena    ";
+        QTest::newRow("sk") << "sk" << "Bez mena      ";
+        QTest::newRow("de") << "de" << "Ohne Name     ";
+        QTest::newRow("DE") << "DE" << "Ohne Name     ";
+        QTest::newRow("eng") << "eng" << "Untitled      ";
+        QTest::newRow("empty") << "" << "Untitled      ";
+    }
+    void default_port_name() {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QCOMPARE(TNLS::DefaultPortName(code), name);
+        QCOMPARE(TNLS::DefaultPortName(code).size(), 14);
+    }
+
     void help_file_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("file");
