@@ -187,7 +187,7 @@ QStringList TIniFile::ReadSection(const QString& section) const {
     return out;
 }
 
-QStringList TIniFile::ReadSectionValues(const QString& section) const {
+QStringList TIniFile::SectionLines(const QString& section, bool trimValues) const {
     QStringList out;
     const qsizetype head = FindSection(Fold(section));
     if (head < 0) return out;
@@ -195,11 +195,16 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const {
         const Line& line = lines_[i];
         if (line.key.isEmpty()) continue;
         const qsizetype eq = line.raw.indexOf('=');
+        const QByteArray value = trimValues ? RawValue(i) : QByteArrayView(line.raw).sliced(eq + 1).toByteArray();
         out.append(Ansi::ToUnicode(Trimmed(QByteArrayView(line.raw).first(qMax<qsizetype>(0, eq)))) + u'=' +
-                   Ansi::ToUnicode(RawValue(i)));
+                   Ansi::ToUnicode(value));
     }
     return out;
 }
+
+QStringList TIniFile::ReadSectionValues(const QString& section) const { return SectionLines(section, true); }
+
+QStringList TIniFile::ReadSectionLines(const QString& section) const { return SectionLines(section, false); }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
     const qsizetype i = FindKey(Fold(section), Fold(key));

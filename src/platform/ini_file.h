@@ -45,6 +45,8 @@ public:
     QStringList ReadSection(const QString& section) const;
     // "name=value" lines of a section, in file order.
     QStringList ReadSectionValues(const QString& section) const;
+    // The same with each value exactly as written, blanks kept.
+    QStringList ReadSectionLines(const QString& section) const;
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
 
@@ -66,6 +68,7 @@ private:
     qsizetype FindSection(const QByteArray& section) const;
     qsizetype FindKey(const QByteArray& section, const QByteArray& key) const;
     QByteArray RawValue(qsizetype line) const;
+    QStringList SectionLines(const QString& section, bool trimValues) const;
 
     QString fileName_;
     std::vector<Line> lines_;

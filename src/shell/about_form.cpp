@@ -1,5 +1,6 @@
 #include "shell/about_form.h"
 
+#include "nls/form_translator.h"
 #include "platform/tag.h"
 #include "shell/tool_icons.h"
 #include "shell/version.h"
@@ -81,4 +82,11 @@ bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LabelCopyright && event->type() == QEvent::MouseButtonPress)
         LabelInfo->setText(QStringLiteral(__DATE__ "," __TIME__));
     return QDialog::eventFilter(watched, event);
+}
+
+void TFAbout::showEvent(QShowEvent* event) {
+    // Translated each time it is shown, in the language of that moment.
+    TranslateForm(this, true);
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    QDialog::showEvent(event);
 }

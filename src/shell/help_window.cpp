@@ -1,5 +1,7 @@
 #include "shell/help_window.h"
 
+#include "nls/form_translator.h"
+#include "nls/nls.h"
 #include "platform/tag.h"
 
 #include <QFileInfo>
@@ -13,22 +15,22 @@
 
 TFHelp::TFHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FHelp"));
-    SetTag(this, 1100);
+    SetTag(this, 9700);
     setWindowTitle(QStringLiteral("Help"));
     resize(640, 560);
     auto* v = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     ButtonContents = new QPushButton(QStringLiteral("Contents"), this);
     ButtonContents->setObjectName(QStringLiteral("ButtonContents"));
-    SetTag(ButtonContents, 1101);
+    SetTag(ButtonContents, 9701);
     auto* label = new QLabel(QStringLiteral("Find:"), this);
     label->setObjectName(QStringLiteral("LabelFind"));
-    SetTag(label, 1102);
+    SetTag(label, 9702);
     EditFind = new QLineEdit(this);
     EditFind->setObjectName(QStringLiteral("EditFind"));
     ButtonFind = new QPushButton(QStringLiteral("Find next"), this);
     ButtonFind->setObjectName(QStringLiteral("ButtonFind"));
-    SetTag(ButtonFind, 1103);
+    SetTag(ButtonFind, 9703);
     row->addWidget(ButtonContents);
     row->addSpacing(12);
     row->addWidget(label);
@@ -42,6 +44,9 @@ TFHelp::TFHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(ButtonContents, &QPushButton::clicked, this, [this] { Browser->scrollToAnchor(QStringLiteral("contents")); });
     connect(ButtonFind, &QPushButton::clicked, this, &TFHelp::FindNext);
     connect(EditFind, &QLineEdit::returnPressed, this, &TFHelp::FindNext);
+    TranslateForm(this, true);
+    if (TNLS* nls = TNLS::Instance())
+        connect(nls, &TNLS::LanguageApplied, this, [this] { TranslateForm(this, true); });
 }
 
 bool TFHelp::Load(const QString& file) {

@@ -71,6 +71,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
 
     // 4-6. Owned objects and initial state.
     sound_ = new TSoundPlayer(this);
+    CreateLanguage();
 
     // 7. Settings.
     ReadSettings();
@@ -134,9 +135,9 @@ bool TFMain::event(QEvent* e) {
 
 void TFMain::FormInit() {
     WriteTrace(QStringLiteral("FormInit"));
-    const QString folder = Folders::InstallFolder();
-    const QString own = folder + QStringLiteral("Torvd") + Settings.Lang + QStringLiteral(".html");
-    HelpFile = QFileInfo::exists(own) ? own : folder + QStringLiteral("Torvdeng.html");
+    ChooseHelpFile();
+    BuildLanguageMenu();
+    ApplyLanguage(Settings.Lang, true);
     Delay(100);
     InitDone = true;
     UpdateControls();

@@ -21,6 +21,7 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TFHelp;
+class TNLS;
 
 // Private messages of the main form.
 inline constexpr QEvent::Type WM_FORMINIT = QEvent::Type(0x8190);
@@ -67,6 +68,12 @@ public:
     void ReadSettings();
     void WriteSettings();
 
+    // Language (main_form_language.cpp)
+    TNLS* Nls = nullptr;
+    void BuildLanguageMenu();
+    void ApplyLanguage(const QString& code, bool startup);
+    void ChooseHelpFile();
+
     // Commands of the main form
     void MenuExitClick();
     void MenuSpeedsClick();
@@ -99,6 +106,7 @@ public:
         *PopupDbf, *PopupAuto, *PopupXML, *Porter1;
     QAction *Obsah1, *Vyhledn2, *Pouitnpovdy2, *Oaplikaci1;
     QMenu* PopupLanguageMenu = nullptr; // filled by the language support
+    QMenu* LanguageSel = nullptr;       // the main menu's language submenu
 
     // The main menu: not shown, kept for translation
     QMenu* MainMenu = nullptr;
@@ -135,6 +143,7 @@ protected:
 
 private:
     void FormInit();
+    void CreateLanguage();
     void FormClose();
     void TimerClockTimer();
     void BuildMenus();

@@ -124,7 +124,7 @@ void TFMain::BuildMenus() {
     MenuPark = plain(show, "MenuPark", 408, "Parks");
     MenuPersonal = plain(show, "MenuPersonal", 410, "Personals");
     MenuDbf = plain(show, "MenuDbf", 411, "Dbf");
-    MenuShorts = plain(show, "MenuShorts", 412, "Shorts");
+    MenuShorts = plain(show, "MenuShorts", 413, "Shorts");
     QMenu* help = MainMenu->addMenu(QStringLiteral("Help"));
     SetTag(help->menuAction(), 300);
     About1 = plain(help, "About1", 301, "About ...");

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -43,6 +45,11 @@ private slots:
     void cleanup() { home.reset(); }
 
     void command_surface() {
+        // The designed captions: no language file replaces them here.
+        const QByteArray install = qgetenv("LINDAR_INSTALL_DIR");
+        QTemporaryDir bare;
+        qputenv("LINDAR_INSTALL_DIR", bare.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("LINDAR_INSTALL_DIR", install); });
         RunOnce([](TFMain& m) {
             struct Item {
                 const char* name;

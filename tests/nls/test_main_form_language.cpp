@@ -1,0 +1,234 @@
+// The main window's languages: the language submenus, applying a language
+// to the main window, its menus and the open windows, the help page.
+#include "nls/nls.h"
+#include "platform/folders.h"
+#include "platform/ini_file.h"
+#include "platform/tag.h"
+#include "shell/about_form.h"
+#include "shell/help_window.h"
+#include "shell/main_form.h"
+#include "shell/texts.h"
+#include "support/test_home.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QStringList Checked(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (a->isChecked()) out << a->text();
+    return out;
+}
+
+QStringList Captions(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions()) out << a->text();
+    return out;
+}
+
+QList<QAction*> AllItems(const QList<QAction*>& items) {
+    QList<QAction*> out;
+    for (QAction* a : items) {
+        out << a;
+        if (a->menu()) out << AllItems(a->menu()->actions());
+    }
+    return out;
+}
+
+QString IniFile(const TTestHome& home) {
+    return home.DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/" + Folders::ExecutableBaseName() + ".ini";
+}
+
+} // namespace
+
+class TestMainFormLanguage : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestHome> home;
+    TFMain* main = nullptr;
+    TFAbout* about = nullptr;
+
+    void Start(const QString& lang = QString()) {
+        if (!lang.isEmpty()) QVERIFY(WriteFile(IniFile(*home), "[Main]\r\nLang=" + lang.toLatin1() + "\r\n"));
+        main = new TFMain;
+        about = new TFAbout(main);
+        main->show();
+        QVERIFY(QTest::qWaitFor([this] { return main->InitDone; }));
+    }
+
+    void Stop() {
+        if (!main) return;
+        main->close();
+        delete about;
+        delete main;
+        main = nullptr;
+        about = nullptr;
+    }
+
+    QAction* LanguageItem(QMenu* menu, const QString& code) {
+        for (QAction* a : menu->actions())
+            if (a->text() == code) return a;
+        return nullptr;
+    }
+
+private slots:
+    void init() { home = std::make_unique<TTestHome>(); }
+    void cleanup() {
+        Stop();
+        home.reset();
+    }
+
+    // Items are the lower-case codes; the configured code checks an item
+    // only when it is spelt the same, but opens its file whatever the case.
+    void start_up_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("Cz") << "Cz" << QStringList{} << "Otevřít" << "Chyba";
+        QTest::newRow("cz") << "cz" << QStringList{"cz"} << "Otevřít" << "Chyba";
+        QTest::newRow("eng") << "eng" << QStringList{"eng"} << "Open" << "Error";
+        QTest::newRow("unknown") << "xx" << QStringList{} << "Open" << "";
+    }
+    void start_up() {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, checked);
+        QFETCH(QString, open);
+        QFETCH(QString, error);
+        Start(lang);
+        QCOMPARE(Captions(main->PopupLanguageMenu), (QStringList{"cz", "de", "eng", "sk"}));
+        QCOMPARE(Captions(main->LanguageSel), Captions(main->PopupLanguageMenu));
+        QCOMPARE(Checked(main->PopupLanguageMenu), checked);
+        QCOMPARE(Checked(main->LanguageSel), checked);
+        QCOMPARE(main->PopupOpen->text(), open);
+        QCOMPARE(Text(100), error);
+        QVERIFY(main->PopupLanguage->isEnabled());
+        QVERIFY(main->PopupLanguageMenu->actions().first()->isEnabled());
+        // After choosing cz its item is checked.
+        LanguageItem(main->PopupLanguageMenu, "cz")->trigger();
+        QCOMPARE(Checked(main->PopupLanguageMenu), QStringList{"cz"});
+        QCOMPARE(Checked(main->LanguageSel), QStringList{"cz"});
+    }
+
+    // Each language from the pop-up menu retranslates the main window, its
+    // menus and the open windows at once, picks its help page, and is kept.
+    void choosing_each_language_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("aboutTitle");
+        QTest::addColumn<QString>("idle");
+        QTest::newRow("cz") << "cz" << "Otevřít" << "Otevřít spojení s ústřednou" << "Najít další" << "O aplikaci"
+                            << "Klid";
+        QTest::newRow("sk") << "sk" << "Otvoriť" << "Otvoriť spojenie s ústredňou" << "Nájsť ďalšie"
+                            << "O aplikácii" << "Pokoj";
+        QTest::newRow("de") << "de" << "Öffnen" << "Sitzung mit der Anlage öffnen" << "Weitersuchen" << "Info"
+                            << "Bereit";
+        QTest::newRow("eng") << "eng" << "Open" << "Open the session with the exchange" << "Find next" << "About"
+                             << "Idle";
+    }
+    void choosing_each_language() {
+        QFETCH(QString, code);
+        QFETCH(QString, open);
+        QFETCH(QString, hint);
+        QFETCH(QString, find);
+        QFETCH(QString, aboutTitle);
+        QFETCH(QString, idle);
+        // Start in another language, with the help window open.
+        Start(code == "eng" ? "cz" : "eng");
+        main->Content1Click();
+        auto* help = main->findChild<TFHelp*>();
+        QVERIFY(help && help->isVisible());
+        const QString before = help->ButtonFind->text();
+
+        QAction* item = LanguageItem(main->PopupLanguageMenu, code);
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        QCOMPARE(main->PopupOpen->text(), open);
+        QCOMPARE(main->MenuOpen->text(), open);
+        QCOMPARE(main->SpeedButtonOpen->toolTip(), hint);
+        QCOMPARE(help->ButtonFind->text(), find);
+        QVERIFY(help->ButtonFind->text() != before);
+        QCOMPARE(Text(1003), idle);
+        QCOMPARE(Checked(main->PopupLanguageMenu), QStringList{code});
+        QCOMPARE(Checked(main->LanguageSel), QStringList{code});
+        QCOMPARE(main->Settings.Lang, code);
+        QCOMPARE(QFileInfo(main->HelpFile).fileName(), "Torvd" + code + ".html");
+        // The about box translates itself when it is shown.
+        about->show();
+        QCOMPARE(about->windowTitle(), aboutTitle);
+        about->hide();
+
+        if (const QString shots = qEnvironmentVariable("LINDAR_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QDir().mkpath(shots);
+            QVERIFY(main->grab().save(shots + "/main-" + code + ".png"));
+            main->PopupMenu1->popup(main->mapToGlobal(QPoint(40, 40)));
+            main->PopupSet->popup(main->mapToGlobal(QPoint(40, 40)) + QPoint(main->PopupMenu1->width(), 0));
+            QVERIFY(main->PopupMenu1->grab().save(shots + "/popup-" + code + ".png"));
+            QVERIFY(main->PopupSet->grab().save(shots + "/popup-set-" + code + ".png"));
+            main->PopupSet->hide();
+            main->PopupMenu1->hide();
+        }
+        // The choice is written back at exit.
+        Stop();
+        QCOMPARE(TIniFile(IniFile(*home)).ReadString("Main", "Lang", QString()), code);
+    }
+
+    // The language files carry a text for every tag of the main window and
+    // of the windows this part translates.
+    void every_tag_has_texts() {
+        Start("eng");
+        const TIniFile eng(InstallDir() + "/LindarLg.eng");
+        QVERIFY(eng.Existed());
+        int items = 0;
+        for (QAction* a : AllItems(main->PopupMenu1->actions() + main->MainMenu->actions())) {
+            if (Tag(a) == 0) continue;
+            ++items;
+            QVERIFY2(eng.ValueExists("Menu", QString::number(Tag(a))), qPrintable(a->objectName()));
+        }
+        QVERIFY(items > 50);
+        for (QToolButton* b : main->ToolBar1->findChildren<QToolButton*>())
+            if (Tag(b)) QVERIFY2(eng.ValueExists("CommonHint", QString::number(Tag(b))), qPrintable(b->objectName()));
+        main->Content1Click();
+        QList<QObject*> forms = {main, about, main->findChild<TFHelp*>()};
+        for (QObject* form : forms)
+            for (QObject* o : QList<QObject*>{form} + form->findChildren<QObject*>())
+                if (qobject_cast<QWidget*>(o) && Tag(o) && !qobject_cast<QToolButton*>(o))
+                    QVERIFY2(eng.ValueExists("Common", QString::number(Tag(o))), qPrintable(o->objectName()));
+    }
+
+    // A file named with an upper-case extension lists as its lower-case code
+    // and is opened for it.
+    void upper_case_file_name() {
+        QTemporaryDir install;
+        QVERIFY(QFile::copy(InstallDir() + "/LindarLg.de", install.path() + "/LindarLg.DE"));
+        QVERIFY(QFile::copy(InstallDir() + "/LindarLg.eng", install.path() + "/LindarLg.eng"));
+        const QByteArray saved = qgetenv("LINDAR_INSTALL_DIR");
+        qputenv("LINDAR_INSTALL_DIR", install.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("LINDAR_INSTALL_DIR", saved); });
+        Start("eng");
+        QCOMPARE(Captions(main->PopupLanguageMenu), (QStringList{"de", "eng"}));
+        LanguageItem(main->PopupLanguageMenu, "de")->trigger();
+        QCOMPARE(main->Settings.Lang, QString("de"));
+        QCOMPARE(main->Nls->Code(), QString("de"));
+        QCOMPARE(Text(100), QString("Fehler"));
+        QCOMPARE(main->PopupOpen->text(), QString("Öffnen"));
+        // No German help page here: the English one is chosen.
+        QCOMPARE(QFileInfo(main->HelpFile).fileName(), QString("Torvdeng.html"));
+    }
+};
+
+QTEST_MAIN(TestMainFormLanguage)
+#include "test_main_form_language.moc"
