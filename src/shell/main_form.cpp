@@ -75,6 +75,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
     // 7. Settings.
     ReadSettings();
     trace_.Configure(DataFolder + QStringLiteral("Lindar.trc"), Settings.Trace, Settings.TraceErase);
+    SessionSetup(); // session commands and timers
 
     // 8. Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -86,11 +87,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
 
 TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
-    if (SessionOpen) {
-        SessionOpen = false;
-        SessionHandle = -1;
-        PlaySound(Settings.SoundClose, true);
-    }
+    SessionTeardown(); // local end of an open session
     PlaySound(Settings.SoundEnd, true);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     WriteSettings();
@@ -138,6 +135,7 @@ void TFMain::FormInit() {
     const QString own = folder + QStringLiteral("Torvd") + Settings.Lang + QStringLiteral(".html");
     HelpFile = QFileInfo::exists(own) ? own : folder + QStringLiteral("Torvdeng.html");
     Delay(100);
+    SessionFormInit(); // open the session when CONNECT came already
     InitDone = true;
     UpdateControls();
 }
@@ -154,6 +152,7 @@ void TFMain::closeEvent(QCloseEvent* e) {
 
 void TFMain::FormClose() {
     WriteTrace(QStringLiteral("FormClose"));
+    SessionFormClose(); // sends CLOSE
     DestroySessionWindows();
     Delay(500);
 }
