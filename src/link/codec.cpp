@@ -10,8 +10,18 @@ namespace Veld {
 qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
     if (from < 0 || from > hay.size()) return -1;
     if (needle.isEmpty()) return from;
-    const void* hit = memmem(hay.data() + from, size_t(hay.size() - from), needle.data(), size_t(needle.size()));
-    return hit ? static_cast<const char*>(hit) - hay.data() : -1;
+    // Units and needles are short: a first-byte scan beats a general search.
+    const char* p = hay.data() + from;
+    const char* const end = hay.data() + hay.size();
+    const char first = needle[0];
+    const size_t rest = size_t(needle.size() - 1);
+    while (end - p > qsizetype(rest)) {
+        p = static_cast<const char*>(std::memchr(p, first, size_t(end - p) - rest));
+        if (!p) return -1;
+        if (std::memcmp(p + 1, needle.data() + 1, rest) == 0) return p - hay.data();
+        ++p;
+    }
+    return -1;
 }
 
 void TRequest::BeginRequest(QByteArrayView tag) {

@@ -82,12 +82,15 @@ bool TUnitCutter::Compact() {
 
 QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
     if (pending_.isEmpty()) {
-        if (!Veld::Contains(unit, "/>")) pending_ = unit.toByteArray();
+        if (!Veld::Contains(unit, "/>")) {
+            pending_.resize(0); // keeps the allocation
+            pending_.append(unit);
+        }
         return unit;
     }
-    joined_.clear();
+    joined_.resize(0);
     joined_.append(pending_);
     joined_.append(unit);
-    if (Veld::Contains(unit, "</")) pending_.clear();
+    if (Veld::Contains(unit, "</")) pending_.resize(0);
     return joined_;
 }
