@@ -1,3 +1,4 @@
+#include "link/xml_form.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
 #include "platform/quit_signals.h"
@@ -15,11 +16,13 @@ int main(int argc, char* argv[]) {
     try {
         // The whole-run forms, in this order; freed in reverse.
         auto* main = new TFMain;
+        auto* link = new TFXML(main); // the link window: starts connecting
         auto* about = new TFAbout(main);
         InstallQuitSignals(main, [main] { main->close(); });
         main->show();
         app.exec();
         delete about;
+        delete link;
         delete main;
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("K7 PBX Lindar"), QString::fromLocal8Bit(e.what()));

@@ -76,6 +76,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
     // 7. Settings.
     ReadSettings();
     trace_.Configure(DataFolder + QStringLiteral("Lindar.trc"), Settings.Trace, Settings.TraceErase);
+    SessionSetup(); // session commands and timers
 
     // 8. Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -87,11 +88,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
 
 TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
-    if (SessionOpen) {
-        SessionOpen = false;
-        SessionHandle = -1;
-        PlaySound(Settings.SoundClose, true);
-    }
+    SessionTeardown(); // local end of an open session
     PlaySound(Settings.SoundEnd, true);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     WriteSettings();
@@ -139,6 +136,7 @@ void TFMain::FormInit() {
     BuildLanguageMenu();
     ApplyLanguage(Settings.Lang, true);
     Delay(100);
+    SessionFormInit(); // open the session when CONNECT came already
     InitDone = true;
     UpdateControls();
 }
@@ -155,6 +153,7 @@ void TFMain::closeEvent(QCloseEvent* e) {
 
 void TFMain::FormClose() {
     WriteTrace(QStringLiteral("FormClose"));
+    SessionFormClose(); // sends CLOSE
     DestroySessionWindows();
     Delay(500);
 }

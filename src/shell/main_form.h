@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/session_state.h"
 #include "platform/sound_player.h"
 #include "shell/settings.h"
 #include "shell/trace_file.h"
@@ -133,6 +134,26 @@ public:
     QHash<QToolButton*, QPointer<QWidget>> ButtonWindows;
     QPointer<QWidget> LinkWindow;
 
+    // --- Session with the exchange (main_form_session.cpp) ---
+    TSessionState Session;
+    QTimer* TimerReopen = nullptr;
+    QTimer* TimerOnOff = nullptr;
+    void SpeedButtonOpenClick();
+    void SpeedButtonCloseClick();
+    void RequestPbxInfo();
+    void RequestOpen(bool withPbxInfo);
+    void LinkConnected(const QByteArray& version);
+    void PbxInfoAnswered(const QByteArray& pbx, const QByteArray& ret);
+    void SessionOpened(int handle, const QByteArray& attr, int pos, const QByteArray& lineType, const QByteArray& ret);
+    void SessionClosed(const QByteArray& reason, bool wait);
+    // Hold-to-toggle keys: function 200, 201 or 202 pressed / released.
+    void OnOffKeyDown(int function);
+    void OnOffKeyUp();
+    void TimerOnOffTimer();
+    // A new login password: kept in the secret store when there is one.
+    void SetLoginPassword(const QString& pass);
+    // --- end of session ---
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -145,6 +166,13 @@ private:
     void FormInit();
     void CreateLanguage();
     void FormClose();
+    void SessionSetup();    // constructor (main_form_session.cpp)
+    void SessionFormInit(); // FormInit step 6
+    void SessionFormClose();
+    void SessionTeardown(); // destructor
+    bool passInStore_ = false;
+    int secretJobs_ = 0;
+    int openWaiting_ = -1; // RequestOpen deferred until the password is read: its flag
     void TimerClockTimer();
     void BuildMenus();
     void BuildToolBar();

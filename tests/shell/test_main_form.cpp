@@ -59,7 +59,7 @@ private slots:
                 bool enabled;
             };
             const Item items[] = {
-                {"PopupOpen", 101, "Open", {}, false},
+                {"PopupOpen", 101, "Open", {}, true}, // bound; no session yet
                 {"PopupClose", 102, "Close", {}, false},
                 {"Minimalize1", 105, "Minimalize", {}, true},
                 {"Hidetotray1", 104, "Hide to tray", {}, true},

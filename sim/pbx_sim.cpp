@@ -1,0 +1,243 @@
+#include "pbx_sim.h"
+
+#include "link/codec.h"
+#include "link/framing.h"
+#include "platform/code_page.h"
+
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+using namespace Veld;
+
+struct TPbxSim::TClient {
+    QPointer<QTcpSocket> socket;
+    TUnitCutter cutter;
+    int handle = -1;
+};
+
+namespace {
+QByteArray Text(const QByteArray& raw) { return EncodeText(Ansi::ToUnicode(raw)); }
+
+// The words of wanted that rights grant, in the order STS, CTI, CMD.
+QByteArray Grant(const QByteArray& wanted, const QByteArray& rights) {
+    QByteArrayList words;
+    for (const char* w : {"STS", "CTI", "CMD"})
+        if (wanted.contains(w) && rights.contains(w)) words << w;
+    return words.join('-');
+}
+} // namespace
+
+TPbxSim::TPbxSim(QObject* parent) : QObject(parent) {}
+
+TPbxSim::~TPbxSim() {
+    for (TClient* c : std::exchange(clients_, {})) {
+        if (c->socket) {
+            c->socket->disconnect(this);
+            c->socket->abort();
+        }
+        delete c;
+    }
+}
+
+bool TPbxSim::Listen(const QHostAddress& address, quint16 port) {
+    address_ = address;
+    server_ = new QTcpServer(this);
+    connect(server_, &QTcpServer::newConnection, this, &TPbxSim::Accept);
+    return server_->listen(address, port);
+}
+
+quint16 TPbxSim::Port() const { return server_ ? server_->serverPort() : 0; }
+
+bool TPbxSim::ListenSearch(const QHostAddress& listenAddress, quint16 port) {
+    search_ = new QUdpSocket(this);
+    if (!search_->bind(listenAddress, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) return false;
+    reply_ = new QUdpSocket(this);
+    if (!reply_->bind(address_, 0)) return false;
+    connect(search_, &QUdpSocket::readyRead, this, &TPbxSim::ReadSearch);
+    return true;
+}
+
+void TPbxSim::ReadSearch() {
+    while (search_->hasPendingDatagrams()) {
+        const QNetworkDatagram d = search_->receiveDatagram(512);
+        if (d.data() != "VELD") continue;
+        // Replies go back to loopback senders only.
+        if (!d.senderAddress().isLoopback()) continue;
+        const QByteArray reply = "BRAM:Pbx=\"" + Scenario.Model + "\" Ver=\"" + Scenario.Ver + "\" Rev=\"" +
+                                 Scenario.Rev + "\" VELD=\"" + Scenario.Veld + "\"";
+        reply_->writeDatagram(reply, d.senderAddress(), quint16(d.senderPort()));
+        emit traced(QStringLiteral("search from ") + d.senderAddress().toString());
+    }
+}
+
+bool TPbxSim::ListenControl(const QHostAddress& address, quint16 port) {
+    control_ = new QTcpServer(this);
+    connect(control_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* s = control_->nextPendingConnection()) {
+            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                while (s->canReadLine()) {
+                    const QString line = QString::fromUtf8(s->readLine()).trimmed();
+                    s->write(Command(line).toUtf8() + '\n');
+                }
+            });
+        }
+    });
+    return control_->listen(address, port);
+}
+
+quint16 TPbxSim::ControlPort() const { return control_ ? control_->serverPort() : 0; }
+
+int TPbxSim::ClientCount() const { return int(clients_.size()); }
+
+void TPbxSim::Accept() {
+    while (QTcpSocket* s = server_->nextPendingConnection()) {
+        auto* c = new TClient;
+        c->socket = s;
+        clients_.append(c);
+        connect(s, &QTcpSocket::readyRead, this, [this, c] { Read(c); });
+        connect(s, &QTcpSocket::disconnected, this, [this, c] {
+            clients_.removeOne(c);
+            if (c->socket) c->socket->deleteLater();
+            delete c;
+        });
+        Answer(c, "<ans Type=\"CONNECT\" Ver=\"" + Scenario.Ver + "\" />");
+        emit clientConnected();
+    }
+}
+
+void TPbxSim::Read(TClient* c) {
+    while (c->socket && c->socket->bytesAvailable() > 0) {
+        const qint64 n = c->socket->read(c->cutter.Tail(), c->cutter.Free());
+        if (n <= 0) return;
+        c->cutter.Commit(n);
+        QByteArrayView unit;
+        QList<QByteArray> units;
+        while (c->cutter.Next(unit)) units.append(unit.toByteArray());
+        c->cutter.Compact();
+        for (const QByteArray& u : units) {
+            Received.append(u);
+            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(u));
+            emit unitReceived(u);
+            if (!clients_.contains(c)) return;
+            Handle(c, u);
+        }
+    }
+}
+
+void TPbxSim::Answer(TClient* c, const QByteArray& element) {
+    if (!c->socket) return;
+    c->socket->write(element);
+    emit traced(QStringLiteral(">> ") + Ansi::ToUnicode(element));
+}
+
+void TPbxSim::SendAll(const QByteArray& bytes) {
+    for (TClient* c : clients_) Answer(c, bytes);
+}
+
+void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
+    const QByteArray type = GetAttribute(unit, "Type");
+    const QByteArray h = QByteArray::number(c->handle);
+    if (type == "PBXINFO") {
+        if (!Scenario.Ready) {
+            Answer(c, "<ans Type=\"PBXINFO\" Ret=\"PBXNOTREADY\" />");
+            return;
+        }
+        QByteArray a = "<ans Type=\"PBXINFO\" Ret=\"OK\" Pbx=\"" + Text(Scenario.Model) + "\" Ver=\"" + Scenario.Ver +
+                       "\" RAM=\"" + Scenario.Ram + "\" FLASH=\"" + Scenario.Flash + "\">";
+        for (const TSimPort& p : Scenario.Ports)
+            a += "<port Port=\"" + Text(p.Port) + "\" Type=\"" + Text(p.Type) + "\" Dsc=\"" + Text(p.Dsc) +
+                 "\" Num=\"" + Text(p.Num) + "\" Name=\"" + Text(p.Name) + "\" Grp=\"" + QByteArray::number(p.Grp) +
+                 "\" />";
+        a += "</ans>";
+        Answer(c, a);
+    } else if (type == "OPEN") {
+        Answer(c, OpenAnswer(c, unit));
+    } else if (type == "CLOSE") {
+        const int handle = GetIntAttribute(unit, "Handle");
+        if (c->handle >= 0 && handle == c->handle) {
+            Answer(c, "<ans Type=\"CLOSE\" Handle=\"" + h + "\" Ret=\"OK\" />");
+            c->handle = -1;
+        } else {
+            Answer(c, "<ans Type=\"CLOSE\" Handle=\"" + QByteArray::number(handle) + "\" Ret=\"BADHANDLE\" />");
+        }
+    } else if (type == "LIVE") {
+        Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") + "\" />");
+    }
+}
+
+QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
+    auto refuse = [](const QByteArray& ret) { return "<ans Type=\"OPEN\" Ret=\"" + ret + "\" />"; };
+    if (!forcedOpenRet_.isEmpty()) return refuse(std::exchange(forcedOpenRet_, QByteArray()));
+    if (!Scenario.Ready) return refuse("PBXNOTREADY");
+    // Values arrive with character references for quotes and angle brackets.
+    const QByteArray user = Ansi::FromUnicode(DecodeText(GetAttributeView(unit, "User")));
+    const QByteArray pass = Ansi::FromUnicode(DecodeText(GetAttributeView(unit, "Pass")));
+    const QByteArray line = Ansi::FromUnicode(DecodeText(GetAttributeView(unit, "Line")));
+    const QByteArray set = GetAttribute(unit, "Set");
+    const TSimUser* u = Scenario.FindUser(user);
+    if (!u || u->PbxUser != set.contains("PBX")) return refuse("BADUSER");
+    if (u->Pass != pass) return refuse("BADPASS");
+    const TSimPort* port = Scenario.FindLine(line);
+    if (!port || (!u->Lines.isEmpty() && !u->Lines.contains(line))) return refuse("BADLINE");
+    const QByteArray granted = Grant(GetAttribute(unit, "Attr"), u->Rights);
+    if (granted.isEmpty()) return refuse("BADRIGHTS");
+    c->handle = nextHandle_++;
+    const int pos = int(port - Scenario.Ports.constData());
+    return "<ans Type=\"OPEN\" Ret=\"OK\" Handle=\"" + QByteArray::number(c->handle) + "\" LineType=\"" +
+           Text(port->LineType) + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";
+}
+
+void TPbxSim::Drop() {
+    const QList<TClient*> all = clients_;
+    for (TClient* c : all)
+        if (c->socket) c->socket->abort();
+}
+
+QString TPbxSim::Command(const QString& line) {
+    const QString cmd = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1).trimmed();
+    if (cmd == QStringLiteral("drop")) {
+        const int n = ClientCount();
+        Drop();
+        return QStringLiteral("dropped %1").arg(n);
+    }
+    if (cmd == QStringLiteral("restart")) {
+        bool ok = false;
+        int ms = rest.toInt(&ok);
+        if (!ok || ms < 0) ms = 3000;
+        Drop();
+        for (TClient* c : clients_) c->handle = -1;
+        Scenario.Ready = false;
+        QTimer::singleShot(ms, this, [this] { Scenario.Ready = true; });
+        return QStringLiteral("restarting for %1 ms").arg(ms);
+    }
+    if (cmd == QStringLiteral("closedead")) {
+        for (TClient* c : clients_) {
+            if (c->handle < 0) continue;
+            Answer(c, "<ans Type=\"LIVE\" Handle=\"" + QByteArray::number(c->handle) + "\" Act=\"CLOSEDEAD\" />");
+            c->handle = -1;
+        }
+        return QStringLiteral("closed");
+    }
+    if (cmd == QStringLiteral("send")) {
+        SendAll(Ansi::FromUnicode(rest));
+        return QStringLiteral("sent");
+    }
+    if (cmd == QStringLiteral("openret")) {
+        forcedOpenRet_ = Ansi::FromUnicode(rest);
+        return QStringLiteral("next OPEN answers ") + rest;
+    }
+    if (cmd == QStringLiteral("ready")) {
+        Scenario.Ready = rest != QStringLiteral("0");
+        return Scenario.Ready ? QStringLiteral("ready") : QStringLiteral("not ready");
+    }
+    if (cmd == QStringLiteral("quit")) {
+        emit quitRequested();
+        return QStringLiteral("bye");
+    }
+    return QStringLiteral("commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, quit");
+}

@@ -1,0 +1,204 @@
+#include "link/codec.h"
+
+#include "platform/code_page.h"
+
+#include <cstring>
+#include <limits>
+
+namespace Veld {
+
+qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
+    if (from < 0 || from > hay.size()) return -1;
+    if (needle.isEmpty()) return from;
+    // Units and needles are short: a first-byte scan beats a general search.
+    const char* p = hay.data() + from;
+    const char* const end = hay.data() + hay.size();
+    const char first = needle[0];
+    const size_t rest = size_t(needle.size() - 1);
+    while (end - p > qsizetype(rest)) {
+        p = static_cast<const char*>(std::memchr(p, first, size_t(end - p) - rest));
+        if (!p) return -1;
+        if (std::memcmp(p + 1, needle.data() + 1, rest) == 0) return p - hay.data();
+        ++p;
+    }
+    return -1;
+}
+
+void TRequest::BeginRequest(QByteArrayView tag) {
+    text_.clear();
+    text_.append(tag);
+    text_.append(' ');
+}
+
+void TRequest::AddAttribute(QByteArrayView name, QByteArrayView value) {
+    text_.append(name);
+    text_.append("=\"");
+    for (char c : value) {
+        switch (c) {
+        case '"': text_.append("&#34;"); break;
+        case '<': text_.append("&#60;"); break;
+        case '>': text_.append("&#62;"); break;
+        default: text_.append(c);
+        }
+    }
+    text_.append("\" ");
+}
+
+void TRequest::AddTextAttribute(QByteArrayView name, QStringView text) { AddAttribute(name, EncodeText(text)); }
+
+void TRequest::AddIntAttribute(QByteArrayView name, int n) { AddAttribute(name, QByteArray::number(n)); }
+
+void TRequest::EndRequest(QByteArrayView tail) { text_.append(tail); }
+
+bool IsValidChar(char16_t code) { return !(code <= 8 || (code >= 14 && code <= 31)); }
+
+QByteArray EncodeText(QStringView text, bool* allWritten) {
+    QByteArray out;
+    out.reserve(text.size());
+    bool all = true;
+    for (QChar qc : text) {
+        const char16_t c = qc.unicode();
+        switch (c) {
+        case 10: out.append("&#10;"); continue;
+        case 13: out.append("&#13;"); continue;
+        case '"': out.append("&quot;"); continue;
+        case '&': out.append("&amp;"); continue;
+        case '<': out.append("&lt;"); continue;
+        default: break;
+        }
+        if (!IsValidChar(c)) {
+            out.append('?');
+            all = false;
+        } else if (c < 128) {
+            out.append(char(c));
+        } else {
+            out.append("&#");
+            out.append(QByteArray::number(unsigned(c)));
+            out.append(';');
+        }
+    }
+    if (allWritten) *allWritten = all;
+    return out;
+}
+
+std::optional<int> ParseDecimal(QByteArrayView text) {
+    if (text.isEmpty()) return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[0] == '-' || text[0] == '+') {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (i == text.size()) return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > qint64(std::numeric_limits<int>::max()) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int>::max()) return std::nullopt;
+    return int(value);
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<TEntity> DecodeEntity(QByteArrayView s) {
+    if (!s.startsWith("&#")) return std::nullopt;
+    const qsizetype p = s.indexOf(';');
+    if (p < 0) return std::nullopt;
+    quint32 number = 0;
+    if (s.size() > 2 && s[2] == 'x') {
+        qsizetype i = 3;
+        for (; i < p && HexDigit(s[i]) >= 0; ++i) number = number * 16 + quint32(HexDigit(s[i]));
+        if (i == 3) return std::nullopt;
+    } else {
+        const std::optional<int> n = ParseDecimal(s.sliced(2, p - 2));
+        if (!n) return std::nullopt;
+        number = quint32(*n);
+    }
+    const char16_t code = char16_t(number & 0xFFFF);
+    if (!IsValidChar(code)) return std::nullopt;
+    return TEntity{code, p + 1};
+}
+
+QString DecodeText(QByteArrayView s) {
+    static constexpr struct {
+        const char* name;
+        char ch;
+    } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    QString out;
+    out.reserve(s.size());
+    QByteArray plain; // 8-bit run waiting for conversion
+    auto flush = [&] {
+        if (!plain.isEmpty()) out += Ansi::ToUnicode(plain);
+        plain.clear();
+    };
+    while (!s.isEmpty()) {
+        if (s[0] == '&') {
+            bool named = false;
+            for (const auto& e : kNamed) {
+                if (s.startsWith(e.name)) {
+                    flush();
+                    out += QLatin1Char(e.ch);
+                    s = s.sliced(qsizetype(std::strlen(e.name)));
+                    named = true;
+                    break;
+                }
+            }
+            if (named) continue;
+            if (const std::optional<TEntity> ent = DecodeEntity(s)) {
+                flush();
+                out += QChar(ent->ch);
+                s = s.sliced(ent->length);
+                continue;
+            }
+        }
+        const char b = s[0];
+        const bool bad = b == '"' || b == '&' || b == '<' || !IsValidChar(char16_t(quint8(b)));
+        plain.append(bad ? '?' : b);
+        s = s.sliced(1);
+    }
+    flush();
+    return out;
+}
+
+QByteArrayView GetAttributeView(QByteArrayView unit, QByteArrayView name) {
+    // name="  — searched as one piece without building it.
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = Find(unit, name, from);
+        if (at < 0) return {};
+        const qsizetype open = at + name.size();
+        if (open + 1 < unit.size() && unit[open] == '=' && unit[open + 1] == '"') {
+            const qsizetype start = open + 2;
+            const qsizetype window = std::min<qsizetype>(1000, unit.size() - start);
+            const void* q = std::memchr(unit.data() + start, '"', size_t(window));
+            if (!q) return {};
+            return unit.sliced(start, static_cast<const char*>(q) - (unit.data() + start));
+        }
+        from = at + 1;
+    }
+}
+
+QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) { return DecodeText(GetAttributeView(unit, name)); }
+
+int GetIntAttribute(QByteArrayView unit, QByteArrayView name) {
+    return ParseDecimal(GetAttributeView(unit, name)).value_or(-1);
+}
+
+bool IsClosingUnit(QByteArrayView unit) { return Contains(unit, "</"); }
+
+QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name) {
+    QByteArray value = GetAttribute(unit, name);
+    if (IsClosingUnit(unit)) value.prepend('/');
+    return value;
+}
+
+} // namespace Veld

@@ -1,0 +1,96 @@
+#include "link/framing.h"
+
+#include "link/codec.h"
+
+#include <cstring>
+
+TUnitCutter::TUnitCutter() { buffer_.resize(kCapacity + 1); }
+
+void TUnitCutter::Clear() {
+    start_ = end_ = 0;
+    skipping_ = false;
+}
+
+qsizetype TUnitCutter::Append(QByteArrayView bytes) {
+    const qsizetype n = std::min(bytes.size(), Free());
+    std::memcpy(Tail(), bytes.data(), size_t(n));
+    Commit(n);
+    return n;
+}
+
+void TUnitCutter::Commit(qsizetype n) {
+    char* const base = buffer_.data();
+    qsizetype from = end_;
+    const qsizetype stop = end_ + n;
+    if (skipping_) {
+        const void* gt = std::memchr(base + from, '>', size_t(n));
+        if (!gt) {
+            return; // all of it belongs to the dropped unit
+        }
+        from = static_cast<const char*>(gt) - base + 1;
+        skipping_ = false;
+    }
+    // Fast path: nothing to edit.
+    const qsizetype len = stop - from;
+    if (!std::memchr(base + from, '\b', size_t(len)) && !std::memchr(base + from, '\0', size_t(len))) {
+        if (from != end_) std::memmove(base + end_, base + from, size_t(len));
+        end_ += len;
+        return;
+    }
+    qsizetype w = end_;
+    for (qsizetype r = from; r < stop; ++r) {
+        const char c = base[r];
+        if (c == '\0') continue;
+        if (c == '\b') {
+            if (w > start_) --w;
+            continue;
+        }
+        base[w++] = c;
+    }
+    end_ = w;
+}
+
+bool TUnitCutter::Next(QByteArrayView& unit) {
+    const char* const base = buffer_.constData();
+    const void* gt = std::memchr(base + start_, '>', size_t(end_ - start_));
+    if (!gt) return false;
+    const qsizetype close = static_cast<const char*>(gt) - base;
+    qsizetype s = start_;
+    while (s < close && (base[s] == '\r' || base[s] == '\n')) ++s;
+    unit = QByteArrayView(base + s, close + 1 - s);
+    qsizetype after = close + 1;
+    while (after < end_ && (base[after] == '\r' || base[after] == '\n')) ++after;
+    start_ = after;
+    return true;
+}
+
+bool TUnitCutter::Compact() {
+    if (start_ == 0 && end_ == kCapacity) {
+        // No ">" in a full buffer: drop it and skip to the next ">".
+        start_ = end_ = 0;
+        skipping_ = true;
+        return true;
+    }
+    if (start_ > 0) {
+        char* const base = buffer_.data();
+        std::memmove(base, base + start_, size_t(end_ - start_));
+        end_ -= start_;
+        start_ = 0;
+    }
+    return false;
+}
+
+QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
+    if (pending_.isEmpty()) {
+        if (!Veld::Contains(unit, "/>")) {
+            pending_.resize(0); // keeps the allocation
+            pending_.append(unit);
+        }
+        return unit;
+    }
+    joined_.resize(0);
+    joined_.append(pending_);
+    joined_.append(unit);
+    if (Veld::Contains(unit, "</")) pending_.resize(0);
+    return joined_;
+}

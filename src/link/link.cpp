@@ -1,0 +1,203 @@
+#include "link/link.h"
+
+#include "link/link_host.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+using namespace Veld;
+
+TLink::TLink(TLinkHost* host, QObject* parent) : QObject(parent), host_(host) {
+    TimerConnect = new QTimer(this);
+    TimerReopen = new QTimer(this);
+    TimerLive = new QTimer(this);
+    TimerConnect->setInterval(2500);
+    TimerReopen->setInterval(5000);
+    connect(TimerConnect, &QTimer::timeout, this, &TLink::TimerConnectTimer);
+    connect(TimerReopen, &QTimer::timeout, this, &TLink::TimerReopenTimer);
+    connect(TimerLive, &QTimer::timeout, this, &TLink::TimerLiveTimer);
+    Handlers.SetHandler("CLOSE", [this](const QByteArray& text, const QByteArray&) { HandleClose(text); });
+    Handlers.SetHandler("LIVE", [this](const QByteArray& text, const QByteArray&) { HandleLive(text); });
+    ApplySettings();
+}
+
+TLink::~TLink() { CloseLink(); }
+
+void TLink::ApplySettings() {
+    Trace.ShowLive = Settings.ShowLive;
+    Trace.MaxList = Settings.MaxList;
+    Trace.FileEnabled = Settings.Trace;
+    Trace.FileErase = Settings.TraceErase;
+    TimerLive->setInterval(Settings.Live * 1000);
+}
+
+void TLink::OpenLink(bool start) {
+    if (!host_->LoginLine().isEmpty()) {
+        CloseLink();
+        auto* socket = new QTcpSocket(this);
+        socket_ = socket;
+        connect(socket, &QTcpSocket::connected, this, [socket] { socket->setProperty("up", true); });
+        connect(socket, &QTcpSocket::readyRead, this, &TLink::ReadSocket);
+        connect(socket, &QTcpSocket::errorOccurred, this, &TLink::SocketError);
+        connect(socket, &QTcpSocket::disconnected, this, &TLink::SocketError);
+        cutter_.Clear();
+        assembler_.Clear();
+        socket->connectToHost(Settings.IP, Settings.PortNumber());
+        SocketActive = true;
+        TimerConnect->setInterval(2500);
+    } else {
+        TimerConnect->setInterval(100);
+    }
+    if (start) TimerConnect->start();
+}
+
+void TLink::CloseLink() {
+    ++generation_;
+    if (QTcpSocket* socket = socket_) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        socket_ = nullptr;
+    }
+    SocketActive = false;
+    // A new connection starts a new stream.
+    cutter_.Clear();
+    assembler_.Clear();
+}
+
+bool TLink::SendRequest() {
+    QByteArray bytes = request_.OutgoingText();
+    if (Settings.Terminal) bytes.append("\r\n");
+    bool sent = false;
+    if (socket_ && socket_->state() != QAbstractSocket::UnconnectedState)
+        sent = socket_->write(bytes) == bytes.size();
+    if (!sent && socket_ && socket_->property("up").toBool()) {
+        // Refused by a connection that stood: a break, handled outside the caller.
+        const quint64 gen = generation_;
+        QTimer::singleShot(0, this, [this, gen] {
+            if (gen == generation_) LinkBroken();
+        });
+    }
+    TraceAdd(request_.OutgoingText());
+    return sent;
+}
+
+void TLink::ReadSocket() {
+    if (reading_) return; // a handler is running; its data waits in the socket
+    reading_ = true;
+    const quint64 gen = generation_;
+    while (socket_ && gen == generation_ && socket_->bytesAvailable() > 0) {
+        const qint64 n = socket_->read(cutter_.Tail(), cutter_.Free());
+        if (n < 0) {
+            brokenPending_ = true;
+            break;
+        }
+        cutter_.Commit(n);
+        QByteArrayView unit;
+        while (gen == generation_ && cutter_.Next(unit)) DispatchUnit(unit.toByteArray());
+        if (gen != generation_) break;
+        if (cutter_.Compact())
+            TraceAdd(QByteArray("-- a unit of more than ") + QByteArray::number(TUnitCutter::kCapacity) +
+                     " bytes was dropped; reading on from the next \">\"");
+    }
+    reading_ = false;
+    if (brokenPending_) {
+        brokenPending_ = false;
+        if (gen == generation_) {
+            LinkBroken();
+            return;
+        }
+    }
+    // A new connection opened by a handler may have data waiting.
+    if (socket_ && socket_->bytesAvailable() > 0) QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
+}
+
+void TLink::SocketError() {
+    if (!socket_ || !socket_->property("up").toBool()) return; // connect failures: TimerConnect
+    if (reading_) {
+        brokenPending_ = true;
+        return;
+    }
+    ReadSocket(); // what arrived before the break is still handled
+    if (socket_ && socket_->property("up").toBool()) LinkBroken();
+}
+
+void TLink::LinkBroken() {
+    Connected = false;
+    HandleClose(QByteArray("Ret=\"CLOSESRV\""));
+    CloseLink();
+    ReconnectMode = true;
+    TimerReopen->start();
+}
+
+void TLink::DispatchUnit(const QByteArray& unit) {
+    TraceAdd(unit);
+    const QByteArray text = assembler_.AssembleElement(unit).toByteArray();
+    const QByteArrayView type = GetAttributeView(text, "Type");
+    if (type == QByteArrayView("CONNECT"))
+        HandleConnect(text);
+    else if (type == QByteArrayView("OPEN"))
+        HandleOpen(text);
+    else if (type == QByteArrayView("PBXINFO"))
+        HandlePbxInfo(text, unit);
+    else if (GetIntAttribute(text, "Handle") == host_->SessionHandle())
+        Handlers.Route(type, text, unit);
+    emit unitDispatched(unit);
+}
+
+void TLink::HandleConnect(const QByteArray& text) {
+    TimerConnect->stop();
+    TimerReopen->stop();
+    Connected = true;
+    Ver = GetAttribute(text, "Ver");
+    VersionTwo = !Ver.isEmpty() && Ver[0] == '2';
+    host_->LinkConnected(Ver);
+}
+
+void TLink::HandleOpen(const QByteArray& text) {
+    const QByteArray ret = GetAttribute(text, "Ret");
+    host_->SessionOpened(GetIntAttribute(text, "Handle"), GetAttribute(text, "Attr"), GetIntAttribute(text, "Pos"),
+                         GetAttribute(text, "LineType"), ret);
+    if (ret == "OK") TimerLive->start();
+}
+
+void TLink::HandlePbxInfo(const QByteArray& text, const QByteArray& unit) {
+    if (Contains(text, "</ans>")) return;
+    if (PbxInfoHandler) PbxInfoHandler(text, unit);
+    if (Contains(unit, "<ans")) host_->PbxInfoAnswered(GetAttribute(text, "Pbx"), GetAttribute(text, "Ret"));
+}
+
+void TLink::HandleClose(const QByteArray& text) {
+    const QByteArray ret = GetAttribute(text, "Ret");
+    if (ret == "CLOSEDEAD" || ret == "CLOSESRV") {
+        TimerLive->stop();
+        host_->SessionClosed(ret, false);
+    } else if (ret == "OK") {
+        TimerLive->stop();
+        host_->SessionClosed(QByteArray(), false);
+    }
+}
+
+void TLink::HandleLive(const QByteArray& text) {
+    if (GetAttribute(text, "Act") != "CLOSEDEAD") return;
+    TimerLive->stop();
+    host_->SessionClosed(QByteArray("CLOSEDEAD"), false);
+}
+
+void TLink::TimerConnectTimer() {
+    TimerConnect->stop();
+    if (ReconnectMode) {
+        CloseLink();
+        TimerReopen->start();
+    } else if (OnConnectFailed) {
+        OnConnectFailed(host_->LoginLine().isEmpty());
+    }
+}
+
+void TLink::TimerLiveTimer() {
+    BeginRequest("<req");
+    AddAttribute("Type", "LIVE");
+    AddIntAttribute("Handle", host_->SessionHandle());
+    EndRequest("/>");
+    SendRequest();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The trace of the link: every unit received and every request sent, in a
+// bounded list and optionally in the file "XML.trc". Passwords are masked.
+class TLinkTrace {
+public:
+    bool ShowLive = false;
+    int MaxList = 500;
+    bool FileEnabled = false;
+    bool FileErase = false;
+    QString FilePath;
+
+    // Called after a line was added at the end / the first line removed.
+    std::function<void(const QString& line)> OnLineAdded;
+    std::function<void()> OnFirstRemoved;
+
+    void TraceAdd(QByteArrayView text);
+    const QList<QString>& Lines() const { return lines_; }
+
+    // The OPEN request's password replaced by "*".
+    static QByteArray MaskPassword(QByteArrayView piece);
+
+private:
+    void TraceToFile(QByteArrayView line);
+    QList<QString> lines_;
+    bool written_ = false;
+};

@@ -1,0 +1,224 @@
+#include "link/codec.h"
+#include "link/framing.h"
+
+#include <QTest>
+
+using namespace Veld;
+
+class TestCodec : public QObject {
+    Q_OBJECT
+
+    // Feeds chunks to a cutter and an assembler; returns the texts handed on.
+    static QList<QByteArray> Cut(const QList<QByteArray>& chunks, QByteArray* rest = nullptr);
+
+private slots:
+    void encode_text_data();
+    void encode_text();
+
+    void decode_text_data();
+    void decode_text();
+
+    void attributes_data();
+    void attributes();
+
+    void request_bytes_data();
+    void request_bytes();
+
+    void text_attribute();
+
+    void cut_units_data();
+    void cut_units();
+
+    void assemble_multi_unit();
+};
+
+QList<QByteArray> TestCodec::Cut(const QList<QByteArray>& chunks, QByteArray* rest) {
+    TUnitCutter cutter;
+    QList<QByteArray> units;
+    for (const QByteArray& c : chunks) {
+        QByteArrayView left = c;
+        while (!left.isEmpty()) {
+            left = left.sliced(cutter.Append(left));
+            QByteArrayView unit;
+            while (cutter.Next(unit)) units.append(unit.toByteArray());
+            if (cutter.Compact()) units.append("<dropped>");
+        }
+    }
+    if (rest) {
+        *rest = QByteArray(cutter.Tail() - cutter.Held(), cutter.Held());
+    }
+    return units;
+}
+
+void TestCodec::encode_text_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("markup and line ends") << QString("\"<&\r\n") << QByteArray("&quot;&lt;&amp;&#13;&#10;") << true;
+    QTest::newRow("gt and apostrophe stay") << QString("a>'b") << QByteArray("a>'b") << true;
+    QTest::newRow("euro") << QString(QChar(0x20AC)) << QByteArray("&#8364;") << true;
+    QTest::newRow("latin2") << QString::fromUtf8("\xC4\x8D") << QByteArray("&#269;") << true;
+    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80") << QByteArray("&#55357;&#56832;")
+                                    << true;
+    QTest::newRow("control char") << QString(QChar(1)) + "x" << QByteArray("?x") << false;
+    QTest::newRow("tab kept") << QString("\t") << QByteArray("\t") << true;
+}
+
+void TestCodec::encode_text() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, wire);
+    QFETCH(bool, all);
+    bool written = !all;
+    QCOMPARE(EncodeText(text, &written), wire);
+    QCOMPARE(written, all);
+}
+
+void TestCodec::decode_text_data() {
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hex and decimal") << QByteArray("&#x41;&#66;") << QString("AB");
+    QTest::newRow("named") << QByteArray("&amp;&lt;&gt;&apos;&quot;") << QString("&<>'\"");
+    QTest::newRow("hex without digit") << QByteArray("&#x;z") << QString("?#x;z");
+    QTest::newRow("invalid code") << QByteArray("&#1;") << QString("?#1;");
+    QTest::newRow("hex junk after digits") << QByteArray("&#x41zz;") << QString("A");
+    QTest::newRow("no semicolon") << QByteArray("&#65") << QString("?#65");
+    QTest::newRow("bare markup") << QByteArray("a\"b<c") << QString("a?b?c");
+    QTest::newRow("control byte") << QByteArray("a\x02") << QString("a?");
+    QTest::newRow("cp1250 byte") << QByteArray("\xE8") << QString::fromUtf8("\xC4\x8D");
+    QTest::newRow("16-bit wrap") << QByteArray("&#65601;") << QString("A");
+    QTest::newRow("round trip euro") << QByteArray("&#8364;") << QString(QChar(0x20AC));
+}
+
+void TestCodec::decode_text() {
+    QFETCH(QByteArray, wire);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeText(wire), text);
+}
+
+void TestCodec::attributes_data() {
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("number");
+    QTest::newRow("plain") << QByteArray(R"(<ans Type="OPEN" Handle="7"/>)") << QByteArray("Handle")
+                           << QByteArray("7") << 7;
+    QTest::newRow("tail of longer name") << QByteArray(R"(<ans LineType="ILL" Type="OPEN"/>)")
+                                         << QByteArray("Type") << QByteArray("ILL") << -1;
+    QTest::newRow("absent") << QByteArray(R"(<ans Type="X"/>)") << QByteArray("Handle") << QByteArray() << -1;
+    QTest::newRow("not a number") << QByteArray(R"(<a Pos="12a"/>)") << QByteArray("Pos") << QByteArray("12a")
+                                  << -1;
+    QTest::newRow("negative") << QByteArray(R"(<a Handle="-5"/>)") << QByteArray("Handle") << QByteArray("-5")
+                              << -5;
+    QTest::newRow("case matters") << QByteArray(R"(<a handle="5"/>)") << QByteArray("Handle") << QByteArray()
+                                  << -1;
+    QTest::newRow("unterminated") << QByteArray(R"(<a Handle="5)") << QByteArray("Handle") << QByteArray() << -1;
+    QTest::newRow("name without quote skipped") << QByteArray(R"(<a Handle=5 Handle="6"/>)")
+                                                << QByteArray("Handle") << QByteArray("6") << 6;
+    QTest::newRow("999 bytes read") << "<a V=\"" + QByteArray(999, 'x') + "\"/>" << QByteArray("V")
+                                    << QByteArray(999, 'x') << -1;
+    QTest::newRow("1000 bytes empty") << "<a V=\"" + QByteArray(1000, 'x') + "\"/>" << QByteArray("V")
+                                      << QByteArray() << -1;
+    QTest::newRow("overflow") << QByteArray(R"(<a N="99999999999"/>)") << QByteArray("N")
+                              << QByteArray("99999999999") << -1;
+}
+
+void TestCodec::attributes() {
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+    QFETCH(int, number);
+    QCOMPARE(GetAttribute(unit, name), value);
+    QCOMPARE(GetIntAttribute(unit, name), number);
+}
+
+void TestCodec::request_bytes_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::newRow("live") << QByteArray() << QByteArray(R"(<req Type="LIVE" Handle="7" />)");
+    // A value cannot close the attribute or the element.
+    QTest::newRow("quote in value") << QByteArray("a\"b") << QByteArray(R"(<req Type="LIVE" Handle="7" P="a&#34;b" />)");
+    QTest::newRow("angle brackets") << QByteArray("<x>") << QByteArray(R"(<req Type="LIVE" Handle="7" P="&#60;x&#62;" />)");
+}
+
+void TestCodec::request_bytes() {
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, wire);
+    TRequest r;
+    r.BeginRequest("<req");
+    r.AddAttribute("Type", "LIVE");
+    r.AddIntAttribute("Handle", 7);
+    if (!value.isEmpty()) r.AddAttribute("P", value);
+    r.EndRequest("/>");
+    QCOMPARE(r.OutgoingText(), wire);
+    // What the exchange decodes is the value given.
+    if (!value.isEmpty()) QCOMPARE(DecodeText(GetAttributeView(r.OutgoingText(), "P")), QString(value));
+    r.BeginRequest("<req");
+    QCOMPARE(r.OutgoingText(), QByteArray("<req "));
+}
+
+void TestCodec::text_attribute() {
+    TRequest r;
+    r.BeginRequest("<req");
+    r.AddTextAttribute("Text", QString("\"<&\r\n"));
+    r.EndRequest("/>");
+    QCOMPARE(r.OutgoingText(), QByteArray(R"(<req Text="&quot;&lt;&amp;&#13;&#10;" />)"));
+    QCOMPARE(GetTextAttribute(r.OutgoingText(), "Text"), QString("\"<&\r\n"));
+}
+
+void TestCodec::cut_units_data() {
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<QList<QByteArray>>("units");
+    QTest::addColumn<QByteArray>("rest");
+    QTest::newRow("crlf around, partial kept")
+        << QList<QByteArray>{"\r\n<ans Type=\"A\"/>\r\n<ans Ty"} << QList<QByteArray>{"<ans Type=\"A\"/>"}
+        << QByteArray("<ans Ty");
+    QTest::newRow("split over receives")
+        << QList<QByteArray>{"<ans Ty", "pe=\"A\"/><b/", ">"} << QList<QByteArray>{"<ans Type=\"A\"/>", "<b/>"}
+        << QByteArray();
+    QTest::newRow("backspace removes previous") << QList<QByteArray>{"<a V=\"12\b3\"/>"}
+                                                << QList<QByteArray>{"<a V=\"13\"/>"} << QByteArray();
+    QTest::newRow("backspace across receives") << QList<QByteArray>{"<a V=\"1", "\b2\"/>"}
+                                               << QList<QByteArray>{"<a V=\"2\"/>"} << QByteArray();
+    QTest::newRow("leading backspace alone") << QList<QByteArray>{"\b<a/>"} << QList<QByteArray>{"<a/>"}
+                                             << QByteArray();
+    QTest::newRow("nul dropped, rest kept") << QList<QByteArray>{QByteArray("<a\0 V=\"1\"/>", 11)}
+                                            << QList<QByteArray>{"<a V=\"1\"/>"} << QByteArray();
+    QTest::newRow("blank starts next unit") << QList<QByteArray>{"<a/> <b/>"} << QList<QByteArray>{"<a/>", " <b/>"}
+                                            << QByteArray();
+    QTest::newRow("oversized unit dropped, resync at next gt")
+        << QList<QByteArray>{"<a V=\"" + QByteArray(9000, 'x') + "\"/>\r\n<b Type=\"OK\"/>"}
+        << QList<QByteArray>{"<dropped>", "<b Type=\"OK\"/>"} << QByteArray();
+    QTest::newRow("exactly full unit still cut")
+        << QList<QByteArray>{"<" + QByteArray(7998, 'x') + ">"} << QList<QByteArray>{"<" + QByteArray(7998, 'x') + ">"}
+        << QByteArray();
+}
+
+void TestCodec::cut_units() {
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QList<QByteArray>, units);
+    QFETCH(QByteArray, rest);
+    QByteArray left;
+    QCOMPARE(Cut(chunks, &left), units);
+    QCOMPARE(left, rest);
+}
+
+void TestCodec::assemble_multi_unit() {
+    TElementAssembler a;
+    const QByteArray open = R"(<ans Type="HIST" Handle="7">)";
+    const QByteArray inner = R"(<rec Type="X" Id="1"/>)";
+    QCOMPARE(a.AssembleElement(open).toByteArray(), open);
+    const QByteArray second = a.AssembleElement(inner).toByteArray();
+    QCOMPARE(second, open + inner);
+    QCOMPARE(GetAttribute(second, "Type"), QByteArray("HIST")); // the opening tag's comes first
+    const QByteArray last = a.AssembleElement("</ans>").toByteArray();
+    QCOMPARE(last, open + "</ans>");
+    QCOMPARE(GetMarkedAttribute(last, "Type"), QByteArray("/HIST"));
+    QCOMPARE(GetMarkedAttribute(second, "Type"), QByteArray("HIST"));
+    QVERIFY(a.PendingOpening().isEmpty());
+    // A complete element afterwards stands alone.
+    QCOMPARE(a.AssembleElement("<ans Type=\"STATE\"/>").toByteArray(), QByteArray("<ans Type=\"STATE\"/>"));
+}
+
+
+QTEST_GUILESS_MAIN(TestCodec)
+#include "test_codec.moc"

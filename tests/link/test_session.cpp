@@ -1,0 +1,218 @@
+#include "link/pbx_search.h"
+#include "link/xml_find_form.h"
+#include "link/xml_form.h"
+#include "pbx_sim.h"
+#include "platform/folders.h"
+#include "shell/about_form.h"
+#include "shell/main_form.h"
+#include "shell/message_box.h"
+#include "shell/texts.h"
+#include "support/test_home.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// The program's session against the simulated exchange, with the main form
+// and the link window as the program makes them.
+class TestSession : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TPbxSim> sim;
+    TFMain* main = nullptr;
+    TFXML* link = nullptr;
+
+    void Start(const QString& user = "demo", const QString& pass = "1234", const QString& line = "21",
+               const QString& extra = {}) {
+        const QString ini = Folders::DataFolderOf("Lindar") + Folders::ExecutableBaseName() + ".ini";
+        QVERIFY(WriteFile(ini, QString("[TCP]\nIP=127.0.0.1\nPort=%1\n[USR]\nUser=%2\nPass=%3\nLine=%4\nType=PBX\n"
+                                       "AutoLogin=1\n%5")
+                                   .arg(sim->Port())
+                                   .arg(user, pass, line, extra)
+                                   .toLatin1()));
+        main = new TFMain;
+        link = new TFXML(main);
+        main->show();
+        QTRY_VERIFY(main->InitDone);
+    }
+    QList<QByteArray> Requests(const QByteArray& type) const {
+        QList<QByteArray> out;
+        for (const QByteArray& u : sim->Received)
+            if (Veld::GetAttribute(u, "Type") == type) out << u;
+        return out;
+    }
+
+private slots:
+    void initTestCase() { SetTextProvider([](int n) { return QString("#%1").arg(n); }); }
+    void init() {
+        home = std::make_unique<TTestHome>();
+        sim = std::make_unique<TPbxSim>();
+        QVERIFY(sim->Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        QVERIFY(sim->Listen(QHostAddress::LocalHost));
+        MessageBoxHook::TakeShown();
+    }
+    void cleanup() {
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+        if (main) main->close();
+        delete link;
+        delete main;
+        link = nullptr;
+        main = nullptr;
+        sim.reset();
+        home.reset();
+        MessageBoxHook::SetNextAnswers({});
+    }
+
+    void login_sends_pbxinfo_and_open_back_to_back() {
+        Start();
+        QTRY_VERIFY(main->SessionOpen);
+        QCOMPARE(main->SessionHandle, 7);
+        QCOMPARE(sim->Received.value(0), QByteArray(R"(<req Type="PBXINFO" />)"));
+        QCOMPARE(sim->Received.value(1), QByteArray(R"(<req Type="OPEN" User="demo" Pass="1234" Line="21" )"
+                                                    R"(Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
+        QVERIFY(main->Session.CMD && !main->Session.ILL);
+        QVERIFY(link->Link->TimerLive->isActive());
+        // The trace masks the password; the exchange got the real one.
+        QVERIFY(link->Link->Trace.Lines().contains(
+            R"(<req Type="OPEN" User="demo" Pass="*" Line="21" Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+    }
+
+    void open_refusals_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("pass");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("forced");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such user") << "nobody" << "x" << "21" << "" << "#208";
+        QTest::newRow("wrong password") << "demo" << "0000" << "21" << "" << "#209";
+        QTest::newRow("no such line") << "demo" << "1234" << "99" << "" << "#202";
+        QTest::newRow("line not the user's") << "watcher" << "look" << "21" << "" << "#202";
+        QTest::newRow("not ready") << "demo" << "1234" << "21" << "PBXNOTREADY" << "#201";
+        QTest::newRow("rights") << "demo" << "1234" << "21" << "BADRIGHTS" << "#204";
+        QTest::newRow("unknown code shown as is") << "demo" << "1234" << "21" << "FULL" << "FULL";
+    }
+    void open_refusals() {
+        QFETCH(QString, user);
+        QFETCH(QString, pass);
+        QFETCH(QString, line);
+        QFETCH(QString, forced);
+        QFETCH(QString, message);
+        if (!forced.isEmpty()) sim->Command("openret " + forced);
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
+        Start(user, pass, line);
+        QStringList shown;
+        QTRY_VERIFY(!(shown += MessageBoxHook::TakeShown()).isEmpty());
+        QCOMPARE(shown, QStringList{message});
+        QVERIFY(!main->SessionOpen);
+        QCOMPARE(main->SessionHandle, -1);
+        QVERIFY(!link->Link->TimerLive->isActive());
+        QVERIFY(link->Link->Connected); // the link stays up
+    }
+
+    void granted_rights_differ_warns() {
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
+        Start("watcher", "look", "22");
+        QTRY_VERIFY(main->SessionOpen);
+        const QStringList shown = MessageBoxHook::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith("#203\n#3001STS-CTI-CMD\n#3002STS"));
+    }
+
+    void ill_line_warns_and_can_be_silenced() {
+        MessageBoxHook::SetNextAnswers({QMessageBox::No});
+        Start("demo", "1234", "23", "[Main]\nFlagNotWarnForIL=1\n");
+        QTRY_VERIFY(main->SessionOpen);
+        QVERIFY(main->Session.ILL);
+        QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#206#207"});
+        QCOMPARE(main->Settings.NotWarnForIL, QString("23"));
+    }
+
+    void close_by_user_and_without_session() {
+        Start();
+        QTRY_VERIFY(main->SessionOpen);
+        main->SpeedButtonCloseClick();
+        QTRY_VERIFY(!main->SessionOpen);
+        QCOMPARE(Requests("CLOSE").value(0), QByteArray(R"(<req Type="CLOSE" Handle="7" />)"));
+        QVERIFY(!link->Link->TimerLive->isActive());
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+        main->SpeedButtonCloseClick();
+        QTRY_COMPARE(Requests("CLOSE").size(), 2);
+        QCOMPARE(Requests("CLOSE").value(1), QByteArray(R"(<req Type="CLOSE" Handle="-1" />)"));
+    }
+
+    void close_by_exchange_shows_221() {
+        Start();
+        QTRY_VERIFY(main->SessionOpen);
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
+        sim->Command("closedead");
+        QTRY_VERIFY(!main->SessionOpen);
+        QStringList shown;
+        QTRY_VERIFY(!(shown += MessageBoxHook::TakeShown()).isEmpty());
+        QCOMPARE(shown, QStringList{"#221"});
+    }
+
+    void exit_sends_close() {
+        Start();
+        QTRY_VERIFY(main->SessionOpen);
+        main->close();
+        QTRY_COMPARE(Requests("CLOSE").size(), 1);
+        QVERIFY(!main->SessionOpen); // the answer came within the wait of FormClose
+    }
+
+    void search_lists_two_exchanges() {
+        // Two exchanges on their own loopback addresses hear the search on the loopback broadcast.
+        TPbxSim a, b;
+        a.Scenario.Model = "ALPHA";
+        b.Scenario.Model = "BETA";
+        QVERIFY(a.Listen(QHostAddress("127.0.0.2")));
+        QVERIFY(b.Listen(QHostAddress("127.0.0.3")));
+        const quint16 port = 40000 + quint16(QCoreApplication::applicationPid() % 20000);
+        const QHostAddress target("127.255.255.255");
+        if (!a.ListenSearch(target, port) || !b.ListenSearch(target, port))
+            QSKIP("loopback broadcast not available here");
+        TFXmlFind dialog(nullptr, target, port);
+        dialog.show();
+        QTRY_COMPARE(dialog.ListBox1->count(), 2);
+        QStringList addresses;
+        for (int i = 0; i < 2; ++i) addresses << dialog.ListBox1->item(i)->text();
+        addresses.sort();
+        QCOMPARE(addresses, (QStringList{"127.0.0.2", "127.0.0.3"}));
+        QCOMPARE(dialog.ListBox1->currentRow(), 0); // the first reply is selected
+        QVERIFY(dialog.LabelPbxType->text().startsWith("Pbx: "));
+        QCOMPARE(dialog.MaskEditIP->text(), dialog.ListBox1->item(0)->text());
+        QVERIFY(dialog.ButtonOpen->isEnabled());
+        QVERIFY(!dialog.Panel1->isHidden());
+        // A second search asks again and lists each exchange once.
+        dialog.ButtonFindClick();
+        QTRY_COMPARE(dialog.ListBox1->count(), 2);
+    }
+
+    // Needs the reconnect interval of 5 s.
+    void dropped_link_reconnects_and_logs_in_again() {
+        Start("demo", "1234", "21", "");
+        QTRY_VERIFY(main->SessionOpen);
+        // Log in by hand from now on: the re-login must come from the PBXINFO poll.
+        main->AutoOpen = false;
+        link->Link->Settings.AutoLogin = false;
+        const int before = int(sim->Received.size());
+        sim->Command("restart 1000");
+        QTRY_VERIFY(!main->SessionOpen);
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(main->SessionOpen, 20000);
+        QVERIFY(link->Link->ReconnectMode);
+        const QList<QByteArray> after = sim->Received.mid(before);
+        QVERIFY(!after.isEmpty());
+        QCOMPARE(after.last().left(22), QByteArray(R"(<req Type="OPEN" User=)"));
+        QCOMPARE(Veld::GetAttribute(after.value(after.size() - 2), "Type"), QByteArray("PBXINFO"));
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+        QVERIFY(!main->TimerReopen->isActive());
+    }
+};
+
+QTEST_MAIN(TestSession)
+#include "test_session.moc"
