@@ -35,6 +35,8 @@ class TestSession : public QObject {
                                    .arg(user, pass, line, extra)
                                    .toLatin1()));
         main = new TFMain;
+        // Messages are checked by their text numbers, whatever the language says.
+        SetTextProvider([](int n) { return QString("#%1").arg(n); });
         link = new TFXML(main);
         main->show();
         QTRY_VERIFY(main->InitDone);
@@ -47,7 +49,6 @@ class TestSession : public QObject {
     }
 
 private slots:
-    void initTestCase() { SetTextProvider([](int n) { return QString("#%1").arg(n); }); }
     void init() {
         home = std::make_unique<TTestHome>();
         sim = std::make_unique<TPbxSim>();
