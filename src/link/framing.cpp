@@ -82,7 +82,8 @@ bool TUnitCutter::Compact() {
 
 QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
     if (pending_.isEmpty()) {
-        if (!Veld::Contains(unit, "/>")) {
+        // Most units close themselves at their end; look there first.
+        if (!unit.endsWith("/>") && !Veld::Contains(unit, "/>")) {
             pending_.resize(0); // keeps the allocation
             pending_.append(unit);
         }
