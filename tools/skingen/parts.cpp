@@ -23,8 +23,8 @@ void Display(TSkinBuilder& b, const Art::TPalette& pal, const QRect& g, bool bac
                SkinFont(L("Arial"), 7, ink));
     b.AddLabel(L("LabelDEST"), QRect(x, y + 50, w - 30, 13), TSkinAlign::Left, QString(), SkinFont(L("Arial"), 7, ink));
     // The state icon is replaced by the face's state pictures; its own frame is the bare glass.
-    b.AddImage(L("ImageSTAT"), QPoint(g.right() - 28, g.top() + 18), QSize(24, 24), 1400, Art::FlatFrame({24, 24}, pal.lcd));
-    b.AddImage(L("ImageHAND"), QPoint(g.right() - 26, g.top() + 46), QSize(20, 14), 1401,
+    b.AddImage(L("ImageSTAT"), QPoint(g.right() - 28, g.top() + 18), QSize(24, 24), StateIconCode, Art::FlatFrame({24, 24}, pal.lcd));
+    b.AddImage(L("ImageHAND"), QPoint(g.right() - 26, g.top() + 46), QSize(20, 14), HandsetCode,
                Art::HandsetGlyph({20, 14}, pal.lcd, ink));
 }
 
@@ -59,6 +59,11 @@ void LocalKey(TSkinBuilder& b, const Art::TPalette& pal, const QString& name, in
 void Lamp(TSkinBuilder& b, const Art::TPalette& pal, const QString& name, int code, const QRect& rect,
           Art::TLampShape shape) {
     b.AddImage(name, rect.topLeft(), rect.size(), code, Art::LampFrames(rect.size(), pal.deck, shape));
+}
+
+void FrontLamp(TSkinBuilder& b, const Art::TPalette& pal, const QRect& rect) {
+    b.AddImage(L("ImageFRONT"), rect.topLeft(), rect.size(), FrontLampCode,
+               Art::LampFrames(rect.size(), pal.deck, Art::TLampShape::Bar, QColor(235, 40, 30), QColor(255, 160, 20)));
 }
 
 void DialPad(TSkinBuilder& b, const Art::TPalette& pal, QPoint origin, QSize key, QSize pitch) {

@@ -12,6 +12,13 @@
 // the key modules. Control names and action codes are the face's.
 namespace Parts {
 
+// Codes of the images the face addresses by name; 900 and above, so they never
+// show a pressed frame, and clear of the terminal key lamps (1000 + index).
+// The panel lamps are 2000 + their place among the panel lamps.
+inline constexpr int StateIconCode = 2100;
+inline constexpr int HandsetCode = 2101;
+inline constexpr int FrontLampCode = 2102;
+
 QString L(const char* text);
 QString Two(int n);
 
@@ -38,6 +45,8 @@ void LocalKey(TSkinBuilder& b, const Art::TPalette& pal, const QString& name, in
               Art::TCapShape shape = Art::TCapShape::Rounded);
 void Lamp(TSkinBuilder& b, const Art::TPalette& pal, const QString& name, int code, const QRect& rect,
           Art::TLampShape shape = Art::TLampShape::Dot);
+// The lamp of waiting calls: dark, red, amber.
+void FrontLamp(TSkinBuilder& b, const Art::TPalette& pal, const QRect& rect);
 // The twelve dial keys from origin, key size and pitch.
 void DialPad(TSkinBuilder& b, const Art::TPalette& pal, QPoint origin, QSize key, QSize pitch);
 // Exit and minimise, side by side.

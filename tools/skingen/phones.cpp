@@ -47,21 +47,21 @@ bool Lh(const QString& folder, QString* error) {
     Parts::Staggered(b, ph.pal, 0, 8, QPoint(366, 44), 55, QRectF(398, 34, 88, 446), 492);
     // Function keys with the panel lamps.
     const Art::TPalette& p = ph.pal;
-    Fn(b, p, "CONF", 300, QRect(122, 136, 50, 20), "CONF", "ImageLEDCONF", 1300);
-    Fn(b, p, "TRF", 305, QRect(180, 136, 50, 20), "TRANSF", "ImageLEDTRF", 1302);
-    Fn(b, p, "PARK", 303, QRect(238, 136, 50, 20), "PARK", "ImageLEDHOLD", 1301);
-    Fn(b, p, "REDIAL", 301, QRect(296, 136, 54, 20), "REDIAL", "ImageLEDREDIAL", 1303);
+    Fn(b, p, "CONF", 300, QRect(122, 136, 50, 20), "CONF", "ImageLEDCONF", 2000);
+    Fn(b, p, "TRF", 305, QRect(180, 136, 50, 20), "TRANSF", "ImageLEDTRF", 2002);
+    Fn(b, p, "PARK", 303, QRect(238, 136, 50, 20), "PARK", "ImageLEDHOLD", 2001);
+    Fn(b, p, "REDIAL", 301, QRect(296, 136, 54, 20), "REDIAL", "ImageLEDREDIAL", 2003);
     Fn(b, p, "FLASH", 306, QRect(122, 176, 50, 20), "FLASH");
-    Fn(b, p, "DND", 307, QRect(180, 176, 50, 20), "DND", "ImageLEDDND", 1306);
-    Fn(b, p, "MUTE", 100, QRect(238, 176, 50, 20), "MUTE", "ImageLEDMUTE", 1305);
+    Fn(b, p, "DND", 307, QRect(180, 176, 50, 20), "DND", "ImageLEDDND", 2006);
+    Fn(b, p, "MUTE", 100, QRect(238, 176, 50, 20), "MUTE", "ImageLEDMUTE", 2005);
     Fn(b, p, "MENU", 503, QRect(296, 176, 54, 20), "MENU");
     Parts::DialPad(b, p, QPoint(146, 214), QSize(52, 32), QSize(64, 42));
-    Fn(b, p, "SPK", 202, QRect(122, 396, 62, 24), "SPEAKER", "ImageLEDSPK", 1304);
+    Fn(b, p, "SPK", 202, QRect(122, 396, 62, 24), "SPEAKER", "ImageLEDSPK", 2004);
     Fn(b, p, "VOLDN", 103, QRect(192, 396, 36, 24), "\u2212");
     Fn(b, p, "VOLUP", 102, QRect(236, 396, 36, 24), "+");
     Fn(b, p, "CNC", 203, QRect(282, 396, 68, 24), "CANCEL");
     Art::DrawPrint(b.Paint(), QRectF(192, 421, 80, 12), L("VOLUME"), p.print, 8);
-    Parts::Lamp(b, p, L("ImageFRONT"), 1402, QRect(366, 502, 24, 8), Art::TLampShape::Bar);
+    Parts::FrontLamp(b, p, QRect(366, 502, 24, 8));
     Art::DrawPrint(b.Paint(), QRectF(394, 498, 60, 16), L("CALLS"), p.print, 8, Qt::AlignLeft | Qt::AlignVCenter);
     Parts::WindowKeys(b, p, QPoint(470, 500));
     Art::DrawLogo(b.Paint(), QRectF(124, 470, 226, 24), ph.model, p);
@@ -87,10 +87,10 @@ bool Fci(const QString& folder, QString* error) {
         const char* lamp;
         int lampCode;
     };
-    const FnKey keys[12] = {{"SPK", 202, "SPK", "ImageLEDSPK", 1304}, {"MUTE", 100, "MUTE", "ImageLEDMUTE", 1305},
-                            {"CONF", 300, "CONF", "ImageLEDCONF", 1300}, {"TRF", 305, "TRANSF", "ImageLEDTRF", 1302},
-                            {"PARK", 303, "PARK", "ImageLEDHOLD", 1301}, {"REDIAL", 301, "REDIAL", "ImageLEDREDIAL", 1303},
-                            {"DND", 307, "DND", "ImageLEDDND", 1306},   {"FLASH", 306, "FLASH", nullptr, 0},
+    const FnKey keys[12] = {{"SPK", 202, "SPK", "ImageLEDSPK", 2004}, {"MUTE", 100, "MUTE", "ImageLEDMUTE", 2005},
+                            {"CONF", 300, "CONF", "ImageLEDCONF", 2000}, {"TRF", 305, "TRANSF", "ImageLEDTRF", 2002},
+                            {"PARK", 303, "PARK", "ImageLEDHOLD", 2001}, {"REDIAL", 301, "REDIAL", "ImageLEDREDIAL", 2003},
+                            {"DND", 307, "DND", "ImageLEDDND", 2006},   {"FLASH", 306, "FLASH", nullptr, 0},
                             {"VOLDN", 103, "VOL \u2212", nullptr, 0},   {"VOLUP", 102, "VOL +", nullptr, 0},
                             {"CNC", 203, "CANCEL", nullptr, 0},         {"MENU", 503, "MENU", nullptr, 0}};
     for (int i = 0; i < 12; ++i) {
@@ -98,7 +98,7 @@ bool Fci(const QString& folder, QString* error) {
         Parts::LocalKey(b, p, L("ImageKey") + L(keys[i].name), keys[i].code, r, L(keys[i].legend), QString(), 8);
         if (keys[i].lamp) Parts::Lamp(b, p, L(keys[i].lamp), keys[i].lampCode, QRect(r.left() - 9, r.top() + 6, 7, 7));
     }
-    Parts::Lamp(b, p, L("ImageFRONT"), 1402, QRect(26, 458, 24, 8), Art::TLampShape::Bar);
+    Parts::FrontLamp(b, p, QRect(26, 458, 24, 8));
     Art::DrawPrint(b.Paint(), QRectF(54, 454, 40, 16), L("CALLS"), p.print, 8, Qt::AlignLeft | Qt::AlignVCenter);
     Parts::WindowKeys(b, p, QPoint(26, 496));
     Art::DrawLogo(b.Paint(), QRectF(116, 106, 272, 14), ph.model, p);
@@ -142,7 +142,7 @@ bool Modern(const TModern& m, const QString& folder, QString* error) {
         const char* lamp;
         int lampCode;
     };
-    const FnKey keys[12] = {{"SPK", 202, "SPK", "ImageLEDSPK", 1304}, {"MUTE", 100, "MUTE", "ImageLEDMUTE", 1305},
+    const FnKey keys[12] = {{"SPK", 202, "SPK", "ImageLEDSPK", 2004}, {"MUTE", 100, "MUTE", "ImageLEDMUTE", 2005},
                             {"TRF", 305, "TRANSF", nullptr, 0},       {"CONF", 300, "CONF", nullptr, 0},
                             {"PARK", 303, "PARK", nullptr, 0},        {"REDIAL", 301, "REDIAL", nullptr, 0},
                             {"FLASH", 306, "FLASH", nullptr, 0},      {"DND", 307, "DND", nullptr, 0},
@@ -156,7 +156,7 @@ bool Modern(const TModern& m, const QString& folder, QString* error) {
             Parts::Lamp(b, p, L(keys[i].lamp), keys[i].lampCode, QRect(r.left() - 10, r.top() + (r.height() - 7) / 2, 7, 7));
     }
     const int below = handset + 18 + 52 + 48; // under the speaker grille
-    Parts::Lamp(b, p, L("ImageFRONT"), 1402, QRect(22, below + 12, 22, 8), Art::TLampShape::Bar);
+    Parts::FrontLamp(b, p, QRect(22, below + 12, 22, 8));
     Art::DrawPrint(b.Paint(), QRectF(48, below + 8, 44, 16), L("CALLS"), p.print, 8, Qt::AlignLeft | Qt::AlignVCenter);
     Art::DrawLogo(b.Paint(), QRectF(14, below + 26, 80, 24), ph.model, p);
     Parts::WindowKeys(b, p, QPoint(26, ph.height - 30));
