@@ -58,6 +58,13 @@ private slots:
         QFETCH(QList<int>, keys);
         const TSkinFile skin = Load(file);
         QCOMPARE(skin.width, width);
+        // Label fonts are found under the names the slots create.
+        const QStringList suffixes = telephone ? QStringList{""} : QStringList{"E1", "E2", "E3", "E4"};
+        for (const QString& suffix : suffixes) {
+            const TIniFile ini(Folders().SkinFilePath(file));
+            for (const TSkinControl& c : ReadSkin(ini, suffix).controls)
+                if (c.IsLabel()) QVERIFY2(c.font.name == "Arial" || c.font.name == "Courier New", qPrintable(c.name + suffix));
+        }
         QVERIFY(skin.height >= 400);
         const TSkinPicture bg = LoadSkinPicture(Folders(), skin.background, TPictureKind::Background);
         const TSkinPicture sheet = LoadSkinPicture(Folders(), skin.foreground, TPictureKind::SpriteSheet);
@@ -114,7 +121,7 @@ private slots:
     }
 
     void saved_again_reads_the_same() {
-        for (const char* file : {"Lh.skn", "Blf.skx"}) {
+        for (const char* file : {"Lh.skn", "Advance.skn"}) {
             const TSkinFile skin = Load(file);
             TIniFile ini{QString()};
             WriteSkin(ini, skin, QString(), {true, true});

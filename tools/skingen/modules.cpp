@@ -20,7 +20,8 @@ void Shell(TSkinBuilder& b, const TModule& m) {
 }
 
 bool Finish(TSkinBuilder& b, const TModule& m, const QString& folder, QString* error) {
-    return b.Write(folder, m.file, Parts::Outside(), m.pal.body.darker(230), error);
+    return b.Write(folder, m.file, Parts::Outside(), m.pal.body.darker(230),
+                   {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("E4")}, error);
 }
 
 const Art::TPalette Dark{QColor(58, 60, 66),    QColor(44, 46, 51),   QColor(72, 75, 82),

@@ -24,7 +24,7 @@ void Desk(TSkinBuilder& b, const TPhone& ph, int handsetLength) {
 }
 
 bool Finish(TSkinBuilder& b, const TPhone& ph, const QString& folder, QString* error) {
-    return b.Write(folder, ph.file, Parts::Outside(), ph.pal.body.darker(230), error);
+    return b.Write(folder, ph.file, Parts::Outside(), ph.pal.body.darker(230), {QString()}, error);
 }
 
 // A function key with a printed legend on its cap, optionally with a lamp above it.

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,9 +31,11 @@ public:
 
     // Writes the skin file, its background and its sprite sheet into folder.
     // outside is the colour of the window around the telephone, rim the colour
-    // its antialiased edge is laid on.
+    // its antialiased edge is laid on. Label fonts are keyed by the control
+    // names a slot creates, so a module's fonts are written for every slot
+    // suffix it may be shown with.
     bool Write(const QString& folder, const QString& fileName, const QColor& outside, const QColor& rim,
-               QString* error);
+               const QStringList& suffixes, QString* error);
 
 private:
     QPoint Place(const QImage& frames);
