@@ -1,7 +1,8 @@
 #include "face/lamp_frame_cache.h"
 
-
-void TLampFrameCache::Clear() { frames_.fill(-1); }
+void TLampFrameCache::Clear() {
+    frames_.fill(-1);
+}
 
 bool TLampFrameCache::Update(int code, int frame) {
     if (code < 0 || code >= Size) return true;

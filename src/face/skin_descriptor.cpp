@@ -14,7 +14,8 @@ public:
     explicit TScanner(QStringView text) : text_(text) {}
 
     void SkipBlanks() {
-        while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+        while (at_ < text_.size() && IsBlank(text_[at_]))
+            ++at_;
     }
     // "%d": blanks, an optional sign, at least one digit; saturates like strtol.
     bool Int(int& out) {
@@ -26,13 +27,15 @@ public:
         qint64 value = 0;
         while (i < text_.size() && text_[i] >= u'0' && text_[i] <= u'9') {
             value = value * 10 + (text_[i].unicode() - u'0');
-            if (value > qint64(std::numeric_limits<int>::max()) + 1) value = qint64(std::numeric_limits<int>::max()) + 1;
+            if (value > qint64(std::numeric_limits<int>::max()) + 1)
+                value = qint64(std::numeric_limits<int>::max()) + 1;
             ++i;
         }
         if (i == digits) return false;
         at_ = i;
         if (negative) value = -value;
-        out = int(qBound(qint64(std::numeric_limits<int>::min()), value, qint64(std::numeric_limits<int>::max())));
+        out = int(
+            qBound(qint64(std::numeric_limits<int>::min()), value, qint64(std::numeric_limits<int>::max())));
         return true;
     }
     // A literal character of the pattern.
@@ -51,7 +54,8 @@ public:
     bool Word(QString& out, int maxLength) {
         SkipBlanks();
         const qsizetype from = at_;
-        while (at_ < text_.size() && !IsBlank(text_[at_])) ++at_;
+        while (at_ < text_.size() && !IsBlank(text_[at_]))
+            ++at_;
         if (at_ == from) return false;
         out = text_.sliced(from, qMin<qsizetype>(at_ - from, maxLength)).toString();
         return true;
@@ -107,7 +111,9 @@ QString ImageDescriptorText(const TImageDescriptor& d) {
 
 QString LabelDescriptorText(const TLabelDescriptor& d) {
     QString text = BoundsText(d.left, d.top, d.width, d.height) + u':' + QChar(d.transparent ? u'T' : u'F') +
-                   QChar(d.align == TSkinAlign::Right ? u'R' : d.align == TSkinAlign::Center ? u'C' : u'L');
+                   QChar(d.align == TSkinAlign::Right    ? u'R'
+                         : d.align == TSkinAlign::Center ? u'C'
+                                                         : u'L');
     if (!d.link.isEmpty()) text += u':' + d.link;
     return text;
 }

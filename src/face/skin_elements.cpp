@@ -6,7 +6,8 @@ namespace {
 
 // Codes come from outside files: adding the offset must not overflow.
 int AddCode(int code, qint64 offset) {
-    return int(qBound(qint64(std::numeric_limits<int>::min()), code + offset, qint64(std::numeric_limits<int>::max())));
+    return int(qBound(qint64(std::numeric_limits<int>::min()), code + offset,
+                      qint64(std::numeric_limits<int>::max())));
 }
 
 } // namespace

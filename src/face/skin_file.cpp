@@ -57,9 +57,11 @@ void WriteSkin(TIniFile& ini, const TSkinFile& skin, const QString& suffix, TSki
     ini.WriteBool(ShowSection, QStringLiteral("TitleAfter"), skin.titleAfter);
     for (const TSkinControl& control : skin.controls) {
         if (control.IsImage()) {
-            if (parts.descriptors) ini.WriteString(ControlsSection, control.name, ImageDescriptorText(control.image));
+            if (parts.descriptors)
+                ini.WriteString(ControlsSection, control.name, ImageDescriptorText(control.image));
         } else if (control.IsLabel()) {
-            if (parts.descriptors) ini.WriteString(ControlsSection, control.name, LabelDescriptorText(control.label));
+            if (parts.descriptors)
+                ini.WriteString(ControlsSection, control.name, LabelDescriptorText(control.label));
             if (parts.fonts) WriteFont(ini, control.font, FontsSection, control.name + suffix);
         }
     }

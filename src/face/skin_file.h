@@ -30,8 +30,8 @@ struct TSkinFile {
     // "Set"
     int width = 0;
     int height = 0;
-    QString background; // relative to the skins folder
-    QString foreground; // the sprite sheet, a bitmap
+    QString background;     // relative to the skins folder
+    QString foreground;     // the sprite sheet, a bitmap
     int type = DefaultType; // bit 0 alpha blending, bit 1 colour key
     int alpha = DefaultAlpha;
     int colorKey = DefaultColorKey;

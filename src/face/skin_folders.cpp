@@ -23,7 +23,8 @@ bool Inside(const QString& path, const QString& folder) {
 TSkinFolders::TSkinFolders(const QString& installFolder, const QString& userFolder)
     : install_(WithSlash(installFolder)), user_(WithSlash(userFolder)) {}
 
-TSkinFolders TSkinFolders::ForHome(const QString& home, const QString& installFolder, const QString& dataFolder) {
+TSkinFolders TSkinFolders::ForHome(const QString& home, const QString& installFolder,
+                                   const QString& dataFolder) {
     return TSkinFolders(WithSlash(installFolder) + home, WithSlash(dataFolder) + home);
 }
 
@@ -40,7 +41,9 @@ QString TSkinFolders::SkinFilePath(const QString& name) const {
     return QFileInfo::exists(user) ? user : install_ + name;
 }
 
-QString TSkinFolders::UserFilePath(const QString& name) const { return user_ + name; }
+QString TSkinFolders::UserFilePath(const QString& name) const {
+    return user_ + name;
+}
 
 std::optional<QString> TSkinFolders::PicturePath(const QString& name) const {
     QString relative = name.trimmed();
@@ -68,7 +71,7 @@ TSkinPicture LoadSkinPicture(const TSkinFolders& folders, const QString& name, T
     QImageReader reader(*path);
     if (kind == TPictureKind::SpriteSheet && reader.format() != "bmp") {
         out.error = QStringLiteral("%1: %2").arg(name, reader.canRead() ? QStringLiteral("not a bitmap")
-                                                                       : reader.errorString());
+                                                                        : reader.errorString());
         return out;
     }
     // Pictures of absurd size are refused before they are decoded.

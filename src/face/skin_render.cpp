@@ -19,7 +19,8 @@ QImage WithLowerLeftTransparent(const QImage& picture) {
 QImage SkinFrame(const QImage& sheet, const TImageDescriptor& key, int frame) {
     if (key.width <= 0 || key.height <= 0 || key.width > 4096 || key.height > 4096) return QImage();
     const qint64 x = qint64(key.spriteX) + qint64(frame) * key.width;
-    if (x < -(1 << 20) || x > (1 << 20) || key.spriteY < -(1 << 20) || key.spriteY > (1 << 20)) return QImage();
+    if (x < -(1 << 20) || x > (1 << 20) || key.spriteY < -(1 << 20) || key.spriteY > (1 << 20))
+        return QImage();
     return WithLowerLeftTransparent(sheet.copy(int(x), key.spriteY, key.width, key.height));
 }
 

@@ -20,9 +20,9 @@ QImage WithLowerLeftTransparent(const QImage& picture);
 
 // What to show on a rendered face.
 struct TSkinScene {
-    std::function<int(const TSkinControl&)> frame;        // frame of each key image; 0 when unset
-    std::function<QString(const TSkinControl&)> text;     // caption of each label; "" when unset
-    std::function<bool(const TSkinControl&)> visible;     // all shown when unset
+    std::function<int(const TSkinControl&)> frame;    // frame of each key image; 0 when unset
+    std::function<QString(const TSkinControl&)> text; // caption of each label; "" when unset
+    std::function<bool(const TSkinControl&)> visible; // all shown when unset
 };
 
 // Paints a skin as the face shows it: the background, every key image with

@@ -21,9 +21,9 @@ class TestBuiltinSkins : public QObject {
     }
     static int FrameCount(const TSkinControl& c) {
         const int code = c.image.code;
-        if (code < 900) return 2;                                             // at rest, pressed
+        if (code < 900) return 2; // at rest, pressed
         if ((code >= 1000 && code < 1200) || c.name.startsWith("ImageLED") || c.name == "ImageFRONT")
-            return 3;                                                         // dark, first, second colour
+            return 3; // dark, first, second colour
         return 1;
     }
 
@@ -36,7 +36,8 @@ private slots:
         QTest::addColumn<QList<int>>("keys"); // terminal key file indices the skin must have
         auto range = [](int from, int to) {
             QList<int> out;
-            for (int i = from; i <= to; ++i) out << i;
+            for (int i = from; i <= to; ++i)
+                out << i;
             return out;
         };
         QTest::newRow("Analog") << "Analog.skn" << 400 << true << false << QList<int>{};
@@ -63,7 +64,9 @@ private slots:
         for (const QString& suffix : suffixes) {
             const TIniFile ini(Folders().SkinFilePath(file));
             for (const TSkinControl& c : ReadSkin(ini, suffix).controls)
-                if (c.IsLabel()) QVERIFY2(c.font.name == "Arial" || c.font.name == "Courier New", qPrintable(c.name + suffix));
+                if (c.IsLabel())
+                    QVERIFY2(c.font.name == "Arial" || c.font.name == "Courier New",
+                             qPrintable(c.name + suffix));
         }
         QVERIFY(skin.height >= 400);
         const TSkinPicture bg = LoadSkinPicture(Folders(), skin.background, TPictureKind::Background);
@@ -87,11 +90,13 @@ private slots:
             if (!c.IsImage()) continue;
             // Every frame lies on the sheet, and a frame's transparent colour is
             // the ground under the key, so the key sits on the face seamlessly.
-            const QRect frames(c.image.spriteX, c.image.spriteY, c.image.width * FrameCount(c), c.image.height);
+            const QRect frames(c.image.spriteX, c.image.spriteY, c.image.width * FrameCount(c),
+                               c.image.height);
             QVERIFY2(sheet.image.rect().contains(frames), qPrintable(c.name));
             const QRgb ground = sheet.image.pixel(c.image.spriteX, c.image.spriteY + c.image.height - 1);
             QCOMPARE(ground | 0xFF000000u, bg.image.pixel(box.bottomLeft()) | 0xFF000000u);
-            for (const QRect& other : images) QVERIFY2(!other.intersects(box), qPrintable(c.name + " overlaps"));
+            for (const QRect& other : images)
+                QVERIFY2(!other.intersects(box), qPrintable(c.name + " overlaps"));
             images.push_back(box);
         }
 
@@ -107,17 +112,23 @@ private slots:
         }
         QVERIFY(!table.FindByCode(600 + int(keys.size()), u'I'));
 
-        const QStringList named = {"LabelDISP", "LabelSTAT", "LabelCLOCK", "LabelKEYS", "LabelTAR", "LabelDEST",
-                                   "ImageSTAT", "ImageHAND", "ImageFRONT", "ImageLEDSPK", "ImageLEDMUTE"};
-        const QStringList panel = {"ImageLEDCONF", "ImageLEDHOLD", "ImageLEDTRF", "ImageLEDREDIAL", "ImageLEDDND"};
-        for (const QString& name : named) QCOMPARE(bool(table.FindByName(name)), telephone);
-        for (const QString& name : panel) QCOMPARE(bool(table.FindByName(name)), panelLamps);
-        const QList<int> local = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 100, 102, 103, 202,
-                                  203, 300, 301, 303, 305, 306, 307, 500, 502, 503};
-        for (int code : local) QCOMPARE(bool(table.FindByCode(code, u'I')), telephone);
+        const QStringList named = {"LabelDISP",  "LabelSTAT",   "LabelCLOCK",  "LabelKEYS",
+                                   "LabelTAR",   "LabelDEST",   "ImageSTAT",   "ImageHAND",
+                                   "ImageFRONT", "ImageLEDSPK", "ImageLEDMUTE"};
+        const QStringList panel = {"ImageLEDCONF", "ImageLEDHOLD", "ImageLEDTRF", "ImageLEDREDIAL",
+                                   "ImageLEDDND"};
+        for (const QString& name : named)
+            QCOMPARE(bool(table.FindByName(name)), telephone);
+        for (const QString& name : panel)
+            QCOMPARE(bool(table.FindByName(name)), panelLamps);
+        const QList<int> local = {1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  100,
+                                  102, 103, 202, 203, 300, 301, 303, 305, 306, 307, 500, 502, 503};
+        for (int code : local)
+            QCOMPARE(bool(table.FindByCode(code, u'I')), telephone);
         // Images that are no keys never show a pressed frame nor open a key menu.
         for (const QString& name : named + panel)
-            if (const TSkinElement* row = table.FindByName(name); row && row->IsImage()) QVERIFY(row->code >= 900);
+            if (const TSkinElement* row = table.FindByName(name); row && row->IsImage())
+                QVERIFY(row->code >= 900);
     }
 
     void saved_again_reads_the_same() {

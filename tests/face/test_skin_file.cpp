@@ -24,14 +24,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("fields"); // left top width height spriteX spriteY code
         QTest::newRow("full") << "12 140 40 24:0 64:1" << QList<int>{12, 140, 40, 24, 0, 64, 1};
-        QTest::newRow("extra blanks") << "  12   140 40\t24: 0  64: 600 trailing" << QList<int>{12, 140, 40, 24, 0, 64, 600};
+        QTest::newRow("extra blanks")
+            << "  12   140 40\t24: 0  64: 600 trailing" << QList<int>{12, 140, 40, 24, 0, 64, 600};
         QTest::newRow("negative and plus") << "-5 +7 10 10:-3 2:-1" << QList<int>{-5, 7, 10, 10, -3, 2, -1};
         QTest::newRow("blank before colon stops") << "1 2 3 4 :5 6:7" << QList<int>{1, 2, 3, 4, 0, 0, 0};
         QTest::newRow("no code") << "1 2 3 4:5 6" << QList<int>{1, 2, 3, 4, 5, 6, 0};
         QTest::newRow("letters stop") << "1 2 x 4:5 6:7" << QList<int>{1, 2, 0, 0, 0, 0, 0};
         QTest::newRow("empty") << "" << QList<int>{0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("overflow saturates") << "99999999999 -99999999999 1 1:0 0:5"
-                                            << QList<int>{2147483647, -2147483647 - 1, 1, 1, 0, 0, 5};
+        QTest::newRow("overflow saturates")
+            << "99999999999 -99999999999 1 1:0 0:5" << QList<int>{2147483647, -2147483647 - 1, 1, 1, 0, 0, 5};
         QTest::newRow("sign alone") << "- 2 3 4:5 6:7" << QList<int>{0, 0, 0, 0, 0, 0, 0};
     }
     void image_descriptor() {
@@ -48,25 +49,32 @@ private slots:
         QTest::addColumn<TSkinAlign>("align");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("written"); // the descriptor written back
-        QTest::newRow("transparent centred") << "10 20 30 12:TC" << QList<int>{10, 20, 30, 12} << true
-                                             << TSkinAlign::Center << "" << "10 20 30 12:TC";
-        QTest::newRow("linked right") << "1 2 3 4:FR:ImageDSS00" << QList<int>{1, 2, 3, 4} << false
-                                      << TSkinAlign::Right << "ImageDSS00" << "1 2 3 4:FR:ImageDSS00";
-        QTest::newRow("other letters") << "1 2 3 4:xy" << QList<int>{1, 2, 3, 4} << false << TSkinAlign::Left
-                                       << "" << "1 2 3 4:FL";
-        QTest::newRow("lower case is not T") << "1 2 3 4:tc" << QList<int>{1, 2, 3, 4} << false
-                                             << TSkinAlign::Left << "" << "1 2 3 4:FL";
+        QTest::newRow("transparent centred")
+            << "10 20 30 12:TC" << QList<int>{10, 20, 30, 12} << true << TSkinAlign::Center << ""
+            << "10 20 30 12:TC";
+        QTest::newRow("linked right")
+            << "1 2 3 4:FR:ImageDSS00" << QList<int>{1, 2, 3, 4} << false << TSkinAlign::Right << "ImageDSS00"
+            << "1 2 3 4:FR:ImageDSS00";
+        QTest::newRow("other letters")
+            << "1 2 3 4:xy" << QList<int>{1, 2, 3, 4} << false << TSkinAlign::Left << ""
+            << "1 2 3 4:FL";
+        QTest::newRow("lower case is not T")
+            << "1 2 3 4:tc" << QList<int>{1, 2, 3, 4} << false << TSkinAlign::Left << ""
+            << "1 2 3 4:FL";
         QTest::newRow("one letter") << "1 2 3 4:T" << QList<int>{1, 2, 3, 4} << true << TSkinAlign::Left << ""
                                     << "1 2 3 4:TL";
-        QTest::newRow("blank is a letter") << "1 2 3 4: TC" << QList<int>{1, 2, 3, 4} << false
-                                           << TSkinAlign::Left << "" << "1 2 3 4:FL";
-        QTest::newRow("link is one word") << "1 2 3 4:TL: Image1 more" << QList<int>{1, 2, 3, 4} << true
-                                          << TSkinAlign::Left << "Image1" << "1 2 3 4:TL:Image1";
-        QTest::newRow("empty link") << "1 2 3 4:TR:" << QList<int>{1, 2, 3, 4} << true << TSkinAlign::Right << ""
+        QTest::newRow("blank is a letter")
+            << "1 2 3 4: TC" << QList<int>{1, 2, 3, 4} << false << TSkinAlign::Left << ""
+            << "1 2 3 4:FL";
+        QTest::newRow("link is one word")
+            << "1 2 3 4:TL: Image1 more" << QList<int>{1, 2, 3, 4} << true << TSkinAlign::Left << "Image1"
+            << "1 2 3 4:TL:Image1";
+        QTest::newRow("empty link") << "1 2 3 4:TR:" << QList<int>{1, 2, 3, 4} << true << TSkinAlign::Right
+                                    << ""
                                     << "1 2 3 4:TR";
-        QTest::newRow("long link cut") << "1 2 3 4:TL:" + QString(150, u'x') << QList<int>{1, 2, 3, 4} << true
-                                       << TSkinAlign::Left << QString(100, u'x')
-                                       << "1 2 3 4:TL:" + QString(100, u'x');
+        QTest::newRow("long link cut")
+            << "1 2 3 4:TL:" + QString(150, u'x') << QList<int>{1, 2, 3, 4} << true << TSkinAlign::Left
+            << QString(100, u'x') << "1 2 3 4:TL:" + QString(100, u'x');
         QTest::newRow("no letters") << "1 2 3" << QList<int>{1, 2, 3, 0} << false << TSkinAlign::Left << ""
                                     << "1 2 3 0:FL";
     }
@@ -103,13 +111,14 @@ private slots:
     }
 
     void read_sections() {
-        const TSkinFile skin = ReadSkin(IniOf("[Set]\nWidth=543\nHeight=560\nBackground=Lh.png\nForeground=LhKeys.bmp\n"
-                                              "Type=3\nAlpha=200\nColorKey=16711935\nKeys=4\n"
-                                              "[Show]\nTitle=1\nFirstName=0\nTitleAfter=7\n"
-                                              "[Controls]\nImageKey1=1 2 3 4:5 6:1\n;comment\nXSkip=1 2 3 4\n"
-                                              "LabelDISP=10 20 30 12:TL\nimageLower=1 1 1 1:0 0:9\n"
-                                              "ImageKey1=9 9 9 9:9 9:9\n"),
-                                        QString());
+        const TSkinFile skin =
+            ReadSkin(IniOf("[Set]\nWidth=543\nHeight=560\nBackground=Lh.png\nForeground=LhKeys.bmp\n"
+                           "Type=3\nAlpha=200\nColorKey=16711935\nKeys=4\n"
+                           "[Show]\nTitle=1\nFirstName=0\nTitleAfter=7\n"
+                           "[Controls]\nImageKey1=1 2 3 4:5 6:1\n;comment\nXSkip=1 2 3 4\n"
+                           "LabelDISP=10 20 30 12:TL\nimageLower=1 1 1 1:0 0:9\n"
+                           "ImageKey1=9 9 9 9:9 9:9\n"),
+                     QString());
         QCOMPARE(skin.width, 543);
         QCOMPARE(skin.height, 560);
         QCOMPARE(skin.background, "Lh.png");
@@ -136,16 +145,19 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("style");
-        QTest::newRow("defaults") << "" << QByteArray() << int(0xFF000008u) << 8 << -11 << "MS Sans Serif" << 0;
-        QTest::newRow("set") << "" << QByteArray("LabelA-Color=00FF0000\nLabelA-Size=12\nLabelA-Name=Arial\n"
-                                                 "LabelA-Style=UB\n")
+        QTest::newRow("defaults") << "" << QByteArray() << int(0xFF000008u) << 8 << -11 << "MS Sans Serif"
+                                  << 0;
+        QTest::newRow("set") << ""
+                             << QByteArray("LabelA-Color=00FF0000\nLabelA-Size=12\nLabelA-Name=Arial\n"
+                                           "LabelA-Style=UB\n")
                              << 0x00FF0000 << 12 << -16 << "Arial" << (TFont::Bold | TFont::Underline);
         QTest::newRow("lower-case colour ignored") << "" << QByteArray("LabelA-Color=00ff0000\n")
                                                    << int(0xFF000008u) << 8 << -11 << "MS Sans Serif" << 0;
         QTest::newRow("size wins over height") << "" << QByteArray("LabelA-Height=-30\nLabelA-Size=10\n")
                                                << int(0xFF000008u) << 10 << -13 << "MS Sans Serif" << 0;
-        QTest::newRow("keys carry the slot suffix") << "E2" << QByteArray("LabelAE2-Size=14\nLabelA-Size=20\n")
-                                                    << int(0xFF000008u) << 14 << -19 << "MS Sans Serif" << 0;
+        QTest::newRow("keys carry the slot suffix")
+            << "E2" << QByteArray("LabelAE2-Size=14\nLabelA-Size=20\n") << int(0xFF000008u) << 14 << -19
+            << "MS Sans Serif" << 0;
     }
     void fonts() {
         QFETCH(QString, suffix);
@@ -213,10 +225,11 @@ private slots:
     }
 
     void round_trip() {
-        const QByteArray text = "[Set]\nWidth=188\nHeight=500\nBackground=Dss.png\nForeground=DssKeys.bmp\nType=2\n"
-                                "[Controls]\nImageDSS00=10 20 30 18:0 0:600\nImageLamp00=44 24 10 6:60 0:1000\n"
-                                "LabelN00=50 20 100 14:TL:ImageDSS00\n[Fonts]\nLabelN00E1-Size=7\n"
-                                "LabelN00E1-Name=Arial\nLabelN00E1-Color=00203040\n";
+        const QByteArray text =
+            "[Set]\nWidth=188\nHeight=500\nBackground=Dss.png\nForeground=DssKeys.bmp\nType=2\n"
+            "[Controls]\nImageDSS00=10 20 30 18:0 0:600\nImageLamp00=44 24 10 6:60 0:1000\n"
+            "LabelN00=50 20 100 14:TL:ImageDSS00\n[Fonts]\nLabelN00E1-Size=7\n"
+            "LabelN00E1-Name=Arial\nLabelN00E1-Color=00203040\n";
         const TSkinFile first = ReadSkin(IniOf(text), "E1");
         TIniFile written{QString()};
         WriteSkin(written, first, "E1", {true, true});
@@ -224,8 +237,10 @@ private slots:
         QCOMPARE(second.controls.size(), first.controls.size());
         for (size_t i = 0; i < first.controls.size(); ++i) {
             QCOMPARE(second.controls[i].name, first.controls[i].name);
-            QCOMPARE(ImageDescriptorText(second.controls[i].image), ImageDescriptorText(first.controls[i].image));
-            QCOMPARE(LabelDescriptorText(second.controls[i].label), LabelDescriptorText(first.controls[i].label));
+            QCOMPARE(ImageDescriptorText(second.controls[i].image),
+                     ImageDescriptorText(first.controls[i].image));
+            QCOMPARE(LabelDescriptorText(second.controls[i].label),
+                     LabelDescriptorText(first.controls[i].label));
             QVERIFY(second.controls[i].font == first.controls[i].font);
         }
         QCOMPARE(second.controls[2].font.color, 0x00203040);
@@ -236,23 +251,25 @@ private slots:
         QTest::addColumn<QByteArray>("controls");
         QTest::addColumn<int>("offset");
         QTest::addColumn<QString>("suffix");
-        QTest::addColumn<QString>("label");     // name of the label looked at, with suffix
-        QTest::addColumn<int>("code");          // its action code
+        QTest::addColumn<QString>("label"); // name of the label looked at, with suffix
+        QTest::addColumn<int>("code");      // its action code
         QTest::addColumn<QString>("linkName");
-        QTest::newRow("no link") << QByteArray("LabelA=10 20 30 12:TC\n") << 0 << "" << "LabelA" << 900 << "";
+        QTest::newRow("no link") << QByteArray("LabelA=10 20 30 12:TC\n") << 0 << ""
+                                 << "LabelA" << 900 << "";
         QTest::newRow("linked to an earlier key")
-            << QByteArray("ImageDSS00=1 1 1 1:0 0:600\nLabelN00=1 1 1 1:TL:ImageDSS00\n") << 0 << "" << "LabelN00"
-            << 600 << "ImageDSS00";
+            << QByteArray("ImageDSS00=1 1 1 1:0 0:600\nLabelN00=1 1 1 1:TL:ImageDSS00\n") << 0 << ""
+            << "LabelN00" << 600 << "ImageDSS00";
         QTest::newRow("linked in a module")
             << QByteArray("ImageDSS03=1 1 1 1:0 0:603\nLabelN03=1 1 1 1:TL:ImageDSS03\n") << 23 << "E1"
             << "LabelN03E1" << 626 << "ImageDSS03E1";
         QTest::newRow("key comes later")
-            << QByteArray("LabelN00=1 1 1 1:TL:ImageDSS00\nImageDSS00=1 1 1 1:0 0:600\n") << 0 << "" << "LabelN00"
-            << 901 << "ImageDSS00";
-        QTest::newRow("link names no key") << QByteArray("LabelN00=1 1 1 1:TL:ImageNone\n") << 0 << "" << "LabelN00"
-                                           << 901 << "ImageNone";
-        QTest::newRow("link with the suffix written") << QByteArray("ImageK=1 1 1 1:0 0:5\nLabelK=1 1 1 1:TL:ImageKE1\n")
-                                                      << 0 << "E1" << "LabelKE1" << 901 << "ImageKE1E1";
+            << QByteArray("LabelN00=1 1 1 1:TL:ImageDSS00\nImageDSS00=1 1 1 1:0 0:600\n") << 0 << ""
+            << "LabelN00" << 901 << "ImageDSS00";
+        QTest::newRow("link names no key") << QByteArray("LabelN00=1 1 1 1:TL:ImageNone\n") << 0 << ""
+                                           << "LabelN00" << 901 << "ImageNone";
+        QTest::newRow("link with the suffix written")
+            << QByteArray("ImageK=1 1 1 1:0 0:5\nLabelK=1 1 1 1:TL:ImageKE1\n") << 0 << "E1"
+            << "LabelKE1" << 901 << "ImageKE1E1";
     }
     void element_codes() {
         QFETCH(QByteArray, controls);
@@ -289,7 +306,8 @@ private slots:
 
     void element_table_holds_700_rows() {
         QByteArray controls = "[Controls]\n";
-        for (int i = 0; i < 705; ++i) controls += "ImageK" + QByteArray::number(i) + "=1 1 1 1:0 0:" + QByteArray::number(i) + "\n";
+        for (int i = 0; i < 705; ++i)
+            controls += "ImageK" + QByteArray::number(i) + "=1 1 1 1:0 0:" + QByteArray::number(i) + "\n";
         const TSkinFile skin = ReadSkin(IniOf(controls), QString());
         QCOMPARE(skin.controls.size(), size_t(705));
         TSkinElements table;
@@ -334,19 +352,20 @@ private slots:
         QTest::addColumn<bool>("needed");
         QTest::addColumn<bool>("descriptors");
         QTest::addColumn<bool>("fonts");
-        QTest::newRow("empty slot") << "" << true << QList<bool>{true, true, true} << true << false << true << true;
-        QTest::newRow("switching, no flags") << "Lh.skn" << true << QList<bool>{false, false, false} << false << true
-                                             << false << false;
-        QTest::newRow("kept, no flags") << "Lh.skn" << false << QList<bool>{false, false, false} << false << false
-                                        << false << false;
-        QTest::newRow("new file") << "Lh.skn" << true << QList<bool>{false, false, false} << true << true << true
-                                  << true;
-        QTest::newRow("positions") << "Lh.skn" << false << QList<bool>{true, false, false} << false << true << true
-                                   << false;
-        QTest::newRow("fonts") << "Lh.skn" << false << QList<bool>{false, true, false} << false << true << false
-                               << true;
-        QTest::newRow("functions") << "Lh.skn" << false << QList<bool>{false, false, true} << false << true << true
-                                   << false;
+        QTest::newRow("empty slot") << "" << true << QList<bool>{true, true, true} << true << false << true
+                                    << true;
+        QTest::newRow("switching, no flags")
+            << "Lh.skn" << true << QList<bool>{false, false, false} << false << true << false << false;
+        QTest::newRow("kept, no flags")
+            << "Lh.skn" << false << QList<bool>{false, false, false} << false << false << false << false;
+        QTest::newRow("new file") << "Lh.skn" << true << QList<bool>{false, false, false} << true << true
+                                  << true << true;
+        QTest::newRow("positions") << "Lh.skn" << false << QList<bool>{true, false, false} << false << true
+                                   << true << false;
+        QTest::newRow("fonts") << "Lh.skn" << false << QList<bool>{false, true, false} << false << true
+                               << false << true;
+        QTest::newRow("functions") << "Lh.skn" << false << QList<bool>{false, false, true} << false << true
+                                   << true << false;
     }
     void save_rules() {
         QFETCH(QString, name);

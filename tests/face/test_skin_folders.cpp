@@ -59,17 +59,28 @@ private slots:
     void picture_names_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path"); // relative to the installation skins folder, "-" when refused
-        QTest::newRow("plain") << "Lh.png" << "Lh.png";
-        QTest::newRow("subfolder") << "pics/Lh.png" << "pics/Lh.png";
-        QTest::newRow("backslashes") << "pics\\Lh.png" << "pics/Lh.png";
-        QTest::newRow("dot dot inside") << "pics/../Lh.png" << "Lh.png";
-        QTest::newRow("parent") << "../Lh.png" << "-";
-        QTest::newRow("parent by backslash") << "..\\..\\secret.bmp" << "-";
-        QTest::newRow("out and back in") << "../Skins/Lh.png" << "Lh.png";
-        QTest::newRow("absolute") << "/etc/passwd" << "-";
-        QTest::newRow("drive letter") << "C:\\Skins\\Lh.bmp" << "-";
-        QTest::newRow("the folder itself") << "." << "-";
-        QTest::newRow("empty") << "" << "-";
+        QTest::newRow("plain") << "Lh.png"
+                               << "Lh.png";
+        QTest::newRow("subfolder") << "pics/Lh.png"
+                                   << "pics/Lh.png";
+        QTest::newRow("backslashes") << "pics\\Lh.png"
+                                     << "pics/Lh.png";
+        QTest::newRow("dot dot inside") << "pics/../Lh.png"
+                                        << "Lh.png";
+        QTest::newRow("parent") << "../Lh.png"
+                                << "-";
+        QTest::newRow("parent by backslash") << "..\\..\\secret.bmp"
+                                             << "-";
+        QTest::newRow("out and back in") << "../Skins/Lh.png"
+                                         << "Lh.png";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "-";
+        QTest::newRow("drive letter") << "C:\\Skins\\Lh.bmp"
+                                      << "-";
+        QTest::newRow("the folder itself") << "."
+                                           << "-";
+        QTest::newRow("empty") << ""
+                               << "-";
     }
     void picture_names() {
         QFETCH(QString, name);
@@ -95,11 +106,16 @@ private slots:
         QTest::addColumn<QByteArray>("format"); // written as, "" = garbage bytes, "-" = not written
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("bitmap sheet") << "k.bmp" << QByteArray("BMP") << int(TPictureKind::SpriteSheet) << true;
-        QTest::newRow("png sheet refused") << "k.png" << QByteArray("PNG") << int(TPictureKind::SpriteSheet) << false;
-        QTest::newRow("png background") << "b.png" << QByteArray("PNG") << int(TPictureKind::Background) << true;
-        QTest::newRow("jpeg background") << "b.jpg" << QByteArray("JPG") << int(TPictureKind::Background) << true;
-        QTest::newRow("bitmap background") << "b.bmp" << QByteArray("BMP") << int(TPictureKind::Background) << true;
+        QTest::newRow("bitmap sheet")
+            << "k.bmp" << QByteArray("BMP") << int(TPictureKind::SpriteSheet) << true;
+        QTest::newRow("png sheet refused")
+            << "k.png" << QByteArray("PNG") << int(TPictureKind::SpriteSheet) << false;
+        QTest::newRow("png background")
+            << "b.png" << QByteArray("PNG") << int(TPictureKind::Background) << true;
+        QTest::newRow("jpeg background")
+            << "b.jpg" << QByteArray("JPG") << int(TPictureKind::Background) << true;
+        QTest::newRow("bitmap background")
+            << "b.bmp" << QByteArray("BMP") << int(TPictureKind::Background) << true;
         QTest::newRow("garbage") << "g.bmp" << QByteArray() << int(TPictureKind::Background) << false;
         QTest::newRow("missing") << "none.bmp" << QByteArray("-") << int(TPictureKind::Background) << false;
         QTest::newRow("outside") << "../x.bmp" << QByteArray("BMP") << int(TPictureKind::Background) << false;
@@ -136,7 +152,8 @@ private slots:
         sheet.fill(Qt::white);
         for (int k = 0; k < 3; ++k) {
             for (int x = 0; x < 4; ++x)
-                for (int y = 0; y < 3; ++y) sheet.setPixel(2 + 4 * k + x, 1 + y, qRgb(10 * (k + 1), 0, 0));
+                for (int y = 0; y < 3; ++y)
+                    sheet.setPixel(2 + 4 * k + x, 1 + y, qRgb(10 * (k + 1), 0, 0));
             sheet.setPixel(2 + 4 * k, 3, qRgb(255, 0, 255));
             sheet.setPixel(2 + 4 * k + 3, 1, qRgb(255, 0, 255));
         }

@@ -28,7 +28,8 @@ QPainterPath Rounded(const QRectF& r, qreal radius) {
 
 QColor Mix(const QColor& a, const QColor& b, qreal t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+                            a.blueF() + (b.blueF() - a.blueF()) * t,
+                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 } // namespace
@@ -84,8 +85,10 @@ void DrawHandset(QPainter& p, const QRectF& area, const TPalette& pal, qreal cor
     const qreal capH = h.width() * 1.25; // ear and mouth pieces
     const QRectF ear(h.left(), h.top(), h.width(), capH);
     const QRectF mouth(h.left(), h.bottom() - capH, h.width(), capH);
-    const QRectF grip(h.left() + h.width() * 0.2, ear.center().y(), h.width() * 0.6, mouth.center().y() - ear.center().y());
-    QPainterPath shape = Rounded(ear, h.width() * 0.42).united(Rounded(mouth, h.width() * 0.42))
+    const QRectF grip(h.left() + h.width() * 0.2, ear.center().y(), h.width() * 0.6,
+                      mouth.center().y() - ear.center().y());
+    QPainterPath shape = Rounded(ear, h.width() * 0.42)
+                             .united(Rounded(mouth, h.width() * 0.42))
                              .united(Rounded(grip, h.width() * 0.25));
     // Shadow in the cradle.
     p.setPen(Qt::NoPen);
@@ -177,7 +180,8 @@ void DrawStrip(QPainter& p, const QRectF& strip, const std::vector<qreal>& rules
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(strip, QColor(246, 244, 236));
     p.setPen(QPen(QColor(200, 198, 190), 1));
-    for (qreal y : rules) p.drawLine(QPointF(strip.left() + 3, y), QPointF(strip.right() - 3, y));
+    for (qreal y : rules)
+        p.drawLine(QPointF(strip.left() + 3, y), QPointF(strip.right() - 3, y));
     // The clear cover: a faint gloss along its upper part.
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gloss(strip.topLeft(), strip.topRight());
@@ -221,7 +225,8 @@ void DrawLogo(QPainter& p, const QRectF& box, const QString& model, const TPalet
     p.setFont(f);
     p.setPen(pal.print);
     p.drawText(stacked ? QRectF(box.left(), box.top(), box.width(), 14) : box,
-               stacked ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TORVA"));
+               stacked ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("TORVA"));
     QFont small = Font(8, false);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     p.setFont(small);
@@ -270,11 +275,12 @@ QImage KeyFrames(const TCap& cap) {
             p.drawText(face.translated(0, -0.5), Qt::AlignCenter, cap.text);
         } else {
             p.setFont(Font(cap.textSize, true));
-            p.drawText(QRectF(face.left(), face.top(), face.width(), face.height() * 0.66), Qt::AlignHCenter | Qt::AlignBottom,
-                       cap.text);
+            p.drawText(QRectF(face.left(), face.top(), face.width(), face.height() * 0.66),
+                       Qt::AlignHCenter | Qt::AlignBottom, cap.text);
             p.setFont(Font(qMax(6, cap.textSize * 45 / 100), false));
-            p.drawText(QRectF(face.left(), face.top() + face.height() * 0.62, face.width(), face.height() * 0.38),
-                       Qt::AlignHCenter | Qt::AlignTop, cap.small);
+            p.drawText(
+                QRectF(face.left(), face.top() + face.height() * 0.62, face.width(), face.height() * 0.38),
+                Qt::AlignHCenter | Qt::AlignTop, cap.small);
         }
     }
     p.end();
@@ -283,7 +289,8 @@ QImage KeyFrames(const TCap& cap) {
     return out.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage LampFrames(QSize size, const QColor& ground, TLampShape shape, const QColor& first, const QColor& second) {
+QImage LampFrames(QSize size, const QColor& ground, TLampShape shape, const QColor& first,
+                  const QColor& second) {
     const int w = size.width(), h = size.height();
     QImage out(w * 3, h, QImage::Format_ARGB32_Premultiplied);
     out.fill(ground);
@@ -368,7 +375,8 @@ QImage Flatten(const QImage& argb, const QColor& key, const QColor& rim) {
                 continue;
             }
             const qreal t = a / 255.0;
-            QRgb c = qRgb(int(qRed(src[x]) * t + rim.red() * (1 - t)), int(qGreen(src[x]) * t + rim.green() * (1 - t)),
+            QRgb c = qRgb(int(qRed(src[x]) * t + rim.red() * (1 - t)),
+                          int(qGreen(src[x]) * t + rim.green() * (1 - t)),
                           int(qBlue(src[x]) * t + rim.blue() * (1 - t)));
             if ((c & 0xFFFFFF) == (keyRgb & 0xFFFFFF)) c = qRgb(qRed(c) ^ 1, qGreen(c), qBlue(c));
             dst[x] = c;

@@ -15,15 +15,15 @@ class QPainter;
 namespace Art {
 
 struct TPalette {
-    QColor body;     // the shell
-    QColor deck;     // the flat face the keys sit on
-    QColor cap;      // dial and function key caps
-    QColor legend;   // text on the caps
-    QColor print;    // text printed on the deck
-    QColor lcd;      // display glass
-    QColor lcdText;  // display characters
+    QColor body;    // the shell
+    QColor deck;    // the flat face the keys sit on
+    QColor cap;     // dial and function key caps
+    QColor legend;  // text on the caps
+    QColor print;   // text printed on the deck
+    QColor lcd;     // display glass
+    QColor lcdText; // display characters
     QColor handset;
-    QColor termCap;  // caps of the terminal keys
+    QColor termCap; // caps of the terminal keys
 };
 
 QFont Font(int pixelSize, bool bold = false, bool mono = false);
@@ -46,11 +46,11 @@ enum class TCapShape { Rounded, Round, Pill };
 
 struct TCap {
     QSize size;
-    QColor ground;  // what the key sits on
+    QColor ground; // what the key sits on
     QColor cap;
     QColor legend;
-    QString text;   // main legend
-    QString small;  // second, smaller legend line (letters of a dial key)
+    QString text;  // main legend
+    QString small; // second, smaller legend line (letters of a dial key)
     int textSize = 11;
     TCapShape shape = TCapShape::Rounded;
 };
@@ -59,8 +59,8 @@ QImage KeyFrames(const TCap& cap);
 
 enum class TLampShape { Bar, Dot };
 // Frames 0 dark, 1 first colour (red), 2 second colour (green).
-QImage LampFrames(QSize size, const QColor& ground, TLampShape shape, const QColor& first = QColor(235, 40, 30),
-                  const QColor& second = QColor(40, 215, 70));
+QImage LampFrames(QSize size, const QColor& ground, TLampShape shape,
+                  const QColor& first = QColor(235, 40, 30), const QColor& second = QColor(40, 215, 70));
 // One flat frame of a colour (the state icon's place in the display).
 QImage FlatFrame(QSize size, const QColor& color);
 // The lifted-handset symbol shown in the display.

@@ -9,16 +9,18 @@
 namespace {
 
 int Usage() {
-    QTextStream(stderr) << "usage: lindar-skingen generate <folder>\n"
-                           "       lindar-skingen preview <skins folder> <out.png> <telephone.skn> [module.skx ...]\n"
-                           "       lindar-skingen previews <skins folder> <out folder>\n";
+    QTextStream(stderr)
+        << "usage: lindar-skingen generate <folder>\n"
+           "       lindar-skingen preview <skins folder> <out.png> <telephone.skn> [module.skx ...]\n"
+           "       lindar-skingen previews <skins folder> <out folder>\n";
     return 2;
 }
 
 bool Preview(const QString& skins, const QString& out, const QStringList& files) {
     QStringList errors;
     const QImage face = RenderFace(skins, files, &errors);
-    for (const QString& e : errors) QTextStream(stderr) << e << "\n";
+    for (const QString& e : errors)
+        QTextStream(stderr) << e << "\n";
     return errors.isEmpty() && face.save(out, "PNG");
 }
 
@@ -42,8 +44,8 @@ int main(int argc, char** argv) {
         QDir().mkpath(args[2]);
         const QString dir = QDir(args[2]).absolutePath() + u'/';
         bool ok = true;
-        const QStringList phones = {QStringLiteral("Analog.skn"), QStringLiteral("Lh.skn"),
-                                    QStringLiteral("Fci.skn"),    QStringLiteral("Entry.skn"),
+        const QStringList phones = {QStringLiteral("Analog.skn"),  QStringLiteral("Lh.skn"),
+                                    QStringLiteral("Fci.skn"),     QStringLiteral("Entry.skn"),
                                     QStringLiteral("Economy.skn"), QStringLiteral("Advance.skn")};
         for (const QString& phone : phones)
             ok &= Preview(args[1], dir + QFileInfo(phone).baseName() + QStringLiteral(".png"), {phone});

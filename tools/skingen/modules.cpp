@@ -21,10 +21,11 @@ void Shell(TSkinBuilder& b, const TModule& m) {
 
 bool Finish(TSkinBuilder& b, const TModule& m, const QString& folder, QString* error) {
     return b.Write(folder, m.file, Parts::Outside(), m.pal.body.darker(230),
-                   {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("E4")}, error);
+                   {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("E4")},
+                   error);
 }
 
-const Art::TPalette Dark{QColor(58, 60, 66),    QColor(44, 46, 51),   QColor(72, 75, 82),
+const Art::TPalette Dark{QColor(58, 60, 66),    QColor(44, 46, 51),    QColor(72, 75, 82),
                          QColor(236, 236, 236), QColor(160, 164, 172), QColor(0, 0, 0),
                          QColor(0, 0, 0),       QColor(0, 0, 0),       QColor(88, 92, 100)};
 const Art::TPalette Beige{QColor(196, 192, 180), QColor(182, 178, 166), QColor(234, 231, 222),
@@ -32,8 +33,9 @@ const Art::TPalette Beige{QColor(196, 192, 180), QColor(182, 178, 166), QColor(2
                           QColor(0, 0, 0),       QColor(0, 0, 0),       QColor(224, 221, 212)};
 
 // A module of key columns on strips.
-bool FieldModule(const TModule& m, QPoint origin, int cellWidth, int pitch, const std::vector<std::vector<int>>& cols,
-                 QSize keySize, const QString& folder, QString* error) {
+bool FieldModule(const TModule& m, QPoint origin, int cellWidth, int pitch,
+                 const std::vector<std::vector<int>>& cols, QSize keySize, const QString& folder,
+                 QString* error) {
     TSkinBuilder b(m.base, m.width, m.height);
     Shell(b, m);
     Parts::KeyField(b, m.pal, origin, cellWidth, pitch, cols, keySize);
@@ -50,7 +52,8 @@ bool Dss(const QString& folder, QString* error) {
 // 90 keys in five strips of 18.
 bool Blf(const QString& folder, QString* error) {
     std::vector<std::vector<int>> cols;
-    for (int c = 0; c < 5; ++c) cols.push_back(Parts::Range(c * 18, 18));
+    for (int c = 0; c < 5; ++c)
+        cols.push_back(Parts::Range(c * 18, 18));
     return FieldModule({L("Blf.skx"), L("Blf"), L("BLF 90"), 639, 500, Dark}, QPoint(16, 30), 120, 23, cols,
                        QSize(18, 12), folder, error);
 }

@@ -14,7 +14,6 @@ struct TPhone {
     Art::TPalette pal;
 };
 
-
 // Shell, deck, handset with cord, speaker grille; the console starts at x 100.
 void Desk(TSkinBuilder& b, const TPhone& ph, int handsetLength) {
     const QRectF shell(2, 2, ph.width - 16, ph.height - 5);
@@ -36,7 +35,11 @@ void Fn(TSkinBuilder& b, const Art::TPalette& pal, const char* name, int code, Q
 
 // Type 0: sixteen keys in two staggered columns around one strip, panel lamps over the function keys.
 bool Lh(const QString& folder, QString* error) {
-    TPhone ph{L("Lh.skn"), L("Lh"), L("H16"), 543, 560,
+    TPhone ph{L("Lh.skn"),
+              L("Lh"),
+              L("H16"),
+              543,
+              560,
               {QColor(196, 192, 180), QColor(182, 178, 166), QColor(234, 231, 222), QColor(40, 40, 40),
                QColor(84, 80, 72), QColor(160, 176, 142), QColor(30, 40, 30), QColor(190, 186, 174),
                QColor(224, 221, 212)}};
@@ -62,7 +65,8 @@ bool Lh(const QString& folder, QString* error) {
     Fn(b, p, "CNC", 203, QRect(282, 396, 68, 24), "CANCEL");
     Art::DrawPrint(b.Paint(), QRectF(192, 421, 80, 12), L("VOLUME"), p.print, 8);
     Parts::FrontLamp(b, p, QRect(366, 502, 24, 8));
-    Art::DrawPrint(b.Paint(), QRectF(394, 498, 60, 16), L("CALLS"), p.print, 8, Qt::AlignLeft | Qt::AlignVCenter);
+    Art::DrawPrint(b.Paint(), QRectF(394, 498, 60, 16), L("CALLS"), p.print, 8,
+                   Qt::AlignLeft | Qt::AlignVCenter);
     Parts::WindowKeys(b, p, QPoint(470, 500));
     Art::DrawLogo(b.Paint(), QRectF(124, 470, 226, 24), ph.model, p);
     return Finish(b, ph, folder, error);
@@ -70,7 +74,11 @@ bool Lh(const QString& folder, QString* error) {
 
 // Type 3: twenty keys in two columns, panel lamps beside the function keys.
 bool Fci(const QString& folder, QString* error) {
-    TPhone ph{L("Fci.skn"), L("Fci"), L("FCI"), 420, 540,
+    TPhone ph{L("Fci.skn"),
+              L("Fci"),
+              L("FCI"),
+              420,
+              540,
               {QColor(76, 79, 84), QColor(62, 64, 69), QColor(100, 104, 110), QColor(238, 238, 238),
                QColor(196, 198, 202), QColor(158, 176, 146), QColor(28, 36, 28), QColor(64, 66, 70),
                QColor(128, 132, 138)}};
@@ -87,19 +95,23 @@ bool Fci(const QString& folder, QString* error) {
         const char* lamp;
         int lampCode;
     };
-    const FnKey keys[12] = {{"SPK", 202, "SPK", "ImageLEDSPK", 2004}, {"MUTE", 100, "MUTE", "ImageLEDMUTE", 2005},
-                            {"CONF", 300, "CONF", "ImageLEDCONF", 2000}, {"TRF", 305, "TRANSF", "ImageLEDTRF", 2002},
-                            {"PARK", 303, "PARK", "ImageLEDHOLD", 2001}, {"REDIAL", 301, "REDIAL", "ImageLEDREDIAL", 2003},
-                            {"DND", 307, "DND", "ImageLEDDND", 2006},   {"FLASH", 306, "FLASH", nullptr, 0},
-                            {"VOLDN", 103, "VOL \u2212", nullptr, 0},   {"VOLUP", 102, "VOL +", nullptr, 0},
-                            {"CNC", 203, "CANCEL", nullptr, 0},         {"MENU", 503, "MENU", nullptr, 0}};
+    const FnKey keys[12] = {
+        {"SPK", 202, "SPK", "ImageLEDSPK", 2004},    {"MUTE", 100, "MUTE", "ImageLEDMUTE", 2005},
+        {"CONF", 300, "CONF", "ImageLEDCONF", 2000}, {"TRF", 305, "TRANSF", "ImageLEDTRF", 2002},
+        {"PARK", 303, "PARK", "ImageLEDHOLD", 2001}, {"REDIAL", 301, "REDIAL", "ImageLEDREDIAL", 2003},
+        {"DND", 307, "DND", "ImageLEDDND", 2006},    {"FLASH", 306, "FLASH", nullptr, 0},
+        {"VOLDN", 103, "VOL \u2212", nullptr, 0},    {"VOLUP", 102, "VOL +", nullptr, 0},
+        {"CNC", 203, "CANCEL", nullptr, 0},          {"MENU", 503, "MENU", nullptr, 0}};
     for (int i = 0; i < 12; ++i) {
         const QRect r(286 + i % 2 * 58, 378 + i / 2 * 25, 46, 19);
-        Parts::LocalKey(b, p, L("ImageKey") + L(keys[i].name), keys[i].code, r, L(keys[i].legend), QString(), 8);
-        if (keys[i].lamp) Parts::Lamp(b, p, L(keys[i].lamp), keys[i].lampCode, QRect(r.left() - 9, r.top() + 6, 7, 7));
+        Parts::LocalKey(b, p, L("ImageKey") + L(keys[i].name), keys[i].code, r, L(keys[i].legend), QString(),
+                        8);
+        if (keys[i].lamp)
+            Parts::Lamp(b, p, L(keys[i].lamp), keys[i].lampCode, QRect(r.left() - 9, r.top() + 6, 7, 7));
     }
     Parts::FrontLamp(b, p, QRect(26, 458, 24, 8));
-    Art::DrawPrint(b.Paint(), QRectF(54, 454, 40, 16), L("CALLS"), p.print, 8, Qt::AlignLeft | Qt::AlignVCenter);
+    Art::DrawPrint(b.Paint(), QRectF(54, 454, 40, 16), L("CALLS"), p.print, 8,
+                   Qt::AlignLeft | Qt::AlignVCenter);
     Parts::WindowKeys(b, p, QPoint(26, 496));
     Art::DrawLogo(b.Paint(), QRectF(116, 106, 272, 14), ph.model, p);
     return Finish(b, ph, folder, error);
@@ -142,22 +154,26 @@ bool Modern(const TModern& m, const QString& folder, QString* error) {
         const char* lamp;
         int lampCode;
     };
-    const FnKey keys[12] = {{"SPK", 202, "SPK", "ImageLEDSPK", 2004}, {"MUTE", 100, "MUTE", "ImageLEDMUTE", 2005},
-                            {"TRF", 305, "TRANSF", nullptr, 0},       {"CONF", 300, "CONF", nullptr, 0},
-                            {"PARK", 303, "PARK", nullptr, 0},        {"REDIAL", 301, "REDIAL", nullptr, 0},
-                            {"FLASH", 306, "FLASH", nullptr, 0},      {"DND", 307, "DND", nullptr, 0},
-                            {"VOLDN", 103, "VOL \u2212", nullptr, 0}, {"VOLUP", 102, "VOL +", nullptr, 0},
-                            {"CNC", 203, "CANCEL", nullptr, 0},       {"MENU", 503, "MENU", nullptr, 0}};
+    const FnKey keys[12] = {
+        {"SPK", 202, "SPK", "ImageLEDSPK", 2004}, {"MUTE", 100, "MUTE", "ImageLEDMUTE", 2005},
+        {"TRF", 305, "TRANSF", nullptr, 0},       {"CONF", 300, "CONF", nullptr, 0},
+        {"PARK", 303, "PARK", nullptr, 0},        {"REDIAL", 301, "REDIAL", nullptr, 0},
+        {"FLASH", 306, "FLASH", nullptr, 0},      {"DND", 307, "DND", nullptr, 0},
+        {"VOLDN", 103, "VOL \u2212", nullptr, 0}, {"VOLUP", 102, "VOL +", nullptr, 0},
+        {"CNC", 203, "CANCEL", nullptr, 0},       {"MENU", 503, "MENU", nullptr, 0}};
     const int textSize = m.fnKey.width() < 40 ? 7 : 8;
     for (int i = 0; i < 12; ++i) {
         const QRect r(m.fnKeys + QPoint(i % 2 * (m.fnKey.width() + m.fnGap), i / 2 * m.fnPitch), m.fnKey);
-        Parts::LocalKey(b, p, L("ImageKey") + L(keys[i].name), keys[i].code, r, L(keys[i].legend), QString(), textSize);
+        Parts::LocalKey(b, p, L("ImageKey") + L(keys[i].name), keys[i].code, r, L(keys[i].legend), QString(),
+                        textSize);
         if (keys[i].lamp)
-            Parts::Lamp(b, p, L(keys[i].lamp), keys[i].lampCode, QRect(r.left() - 10, r.top() + (r.height() - 7) / 2, 7, 7));
+            Parts::Lamp(b, p, L(keys[i].lamp), keys[i].lampCode,
+                        QRect(r.left() - 10, r.top() + (r.height() - 7) / 2, 7, 7));
     }
     const int below = handset + 18 + 52 + 48; // under the speaker grille
     Parts::FrontLamp(b, p, QRect(22, below + 12, 22, 8));
-    Art::DrawPrint(b.Paint(), QRectF(48, below + 8, 44, 16), L("CALLS"), p.print, 8, Qt::AlignLeft | Qt::AlignVCenter);
+    Art::DrawPrint(b.Paint(), QRectF(48, below + 8, 44, 16), L("CALLS"), p.print, 8,
+                   Qt::AlignLeft | Qt::AlignVCenter);
     Art::DrawLogo(b.Paint(), QRectF(14, below + 26, 80, 24), ph.model, p);
     Parts::WindowKeys(b, p, QPoint(26, ph.height - 30));
     return Finish(b, ph, folder, error);
@@ -165,9 +181,14 @@ bool Modern(const TModern& m, const QString& folder, QString* error) {
 
 bool Entry(const QString& folder, QString* error) {
     TModern m;
-    m.ph = {L("Entry.skn"), L("Entry"), L("ENTRY"), 352, 520,
-            {QColor(44, 44, 48), QColor(32, 32, 36), QColor(72, 74, 80), QColor(240, 240, 240), QColor(170, 172, 176),
-             QColor(150, 170, 140), QColor(25, 32, 25), QColor(46, 46, 50), QColor(92, 95, 102)}};
+    m.ph = {L("Entry.skn"),
+            L("Entry"),
+            L("ENTRY"),
+            352,
+            520,
+            {QColor(44, 44, 48), QColor(32, 32, 36), QColor(72, 74, 80), QColor(240, 240, 240),
+             QColor(170, 172, 176), QColor(150, 170, 140), QColor(25, 32, 25), QColor(46, 46, 50),
+             QColor(92, 95, 102)}};
     m.glass = QRect(106, 26, 216, 70);
     // Keys 0-7 as their folded strip prints them: even keys left, odd keys right.
     m.field = QPoint(102, 118);
@@ -215,15 +236,23 @@ bool WideFamily(const TPhone& ph, bool backlit, int glassHeight, const QString& 
 }
 
 bool Economy(const QString& folder, QString* error) {
-    return WideFamily({L("Economy.skn"), L("Economy"), L("ECONOMY"), 472, 500,
-                       {QColor(172, 176, 182), QColor(152, 156, 163), QColor(62, 65, 72), QColor(246, 246, 246),
-                        QColor(52, 54, 60), QColor(160, 178, 150), QColor(25, 32, 25), QColor(164, 168, 174),
-                        QColor(78, 82, 90)}},
+    return WideFamily({L("Economy.skn"),
+                       L("Economy"),
+                       L("ECONOMY"),
+                       472,
+                       500,
+                       {QColor(172, 176, 182), QColor(152, 156, 163), QColor(62, 65, 72),
+                        QColor(246, 246, 246), QColor(52, 54, 60), QColor(160, 178, 150), QColor(25, 32, 25),
+                        QColor(164, 168, 174), QColor(78, 82, 90)}},
                       false, 70, folder, error);
 }
 
 bool Advance(const QString& folder, QString* error) {
-    return WideFamily({L("Advance.skn"), L("Advance"), L("ADVANCE"), 472, 520,
+    return WideFamily({L("Advance.skn"),
+                       L("Advance"),
+                       L("ADVANCE"),
+                       472,
+                       520,
                        {QColor(38, 40, 46), QColor(26, 28, 32), QColor(60, 64, 72), QColor(232, 236, 242),
                         QColor(150, 160, 176), QColor(178, 212, 236), QColor(10, 30, 64), QColor(40, 42, 48),
                         QColor(74, 79, 90)}},
@@ -233,7 +262,11 @@ bool Advance(const QString& folder, QString* error) {
 // The display-only face: no terminal keys.
 bool Analog(const QString& folder, QString* error) {
     TModern m;
-    m.ph = {L("Analog.skn"), L("Analog"), L("ANALOG"), 400, 440,
+    m.ph = {L("Analog.skn"),
+            L("Analog"),
+            L("ANALOG"),
+            400,
+            440,
             {QColor(226, 220, 204), QColor(214, 208, 192), QColor(246, 243, 234), QColor(70, 50, 40),
              QColor(112, 96, 80), QColor(162, 178, 144), QColor(30, 38, 28), QColor(222, 216, 200),
              QColor(240, 236, 226)}};

@@ -18,8 +18,8 @@ QString Sample(const TSkinControl& c, int slot) {
     if (n == u"LabelTAR") return QStringLiteral("12,34 CZK");
     if (n == u"LabelDEST") return QStringLiteral("-> 21 Reception");
     if (n.startsWith(u"LabelN")) {
-        static const char* const names[] = {"Reception", "Sales",  "Office 23", "Store", "Director", "Fax",
-                                            "Night",     "Hold",   "Park 1",    "Trunk 2", "Service", "Lab"};
+        static const char* const names[] = {"Reception", "Sales", "Office 23", "Store",   "Director", "Fax",
+                                            "Night",     "Hold",  "Park 1",    "Trunk 2", "Service",  "Lab"};
         const int i = n.mid(6).toInt();
         return QString::fromLatin1(names[(i + slot * 5) % 12]) + QStringLiteral(" %1").arg(20 + i);
     }

@@ -64,8 +64,8 @@ void TSkinBuilder::AddLabel(const QString& name, const QRect& box, TSkinAlign al
     skin_.controls.push_back(control);
 }
 
-bool TSkinBuilder::Write(const QString& folder, const QString& fileName, const QColor& outside, const QColor& rim,
-                         const QStringList& suffixes, QString* error) {
+bool TSkinBuilder::Write(const QString& folder, const QString& fileName, const QColor& outside,
+                         const QColor& rim, const QStringList& suffixes, QString* error) {
     painter_->end();
     const QString dir = QDir(folder).absolutePath() + u'/';
     const QImage picture = Art::Flatten(background_, outside, rim);
@@ -80,7 +80,8 @@ bool TSkinBuilder::Write(const QString& folder, const QString& fileName, const Q
     }
     QFile::remove(dir + fileName);
     TIniFile ini(dir + fileName);
-    for (const QString& suffix : suffixes) WriteSkin(ini, skin_, suffix, {suffix == suffixes.front(), true});
+    for (const QString& suffix : suffixes)
+        WriteSkin(ini, skin_, suffix, {suffix == suffixes.front(), true});
     if (!ini.UpdateFile()) {
         *error = QStringLiteral("cannot write ") + dir + fileName;
         return false;

@@ -27,7 +27,8 @@ public:
 
     // A key image; frames holds its frames side by side, each size.width() wide.
     void AddImage(const QString& name, QPoint at, QSize size, int code, const QImage& frames);
-    void AddLabel(const QString& name, const QRect& box, TSkinAlign align, const QString& link, const TFont& font);
+    void AddLabel(const QString& name, const QRect& box, TSkinAlign align, const QString& link,
+                  const TFont& font);
 
     // Writes the skin file, its background and its sprite sheet into folder.
     // outside is the colour of the window around the telephone, rim the colour
