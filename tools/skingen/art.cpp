@@ -47,6 +47,16 @@ void DrawBody(QPainter& p, const QRectF& shell, qreal radius, const QRectF& deck
     p.setPen(QPen(pal.body.darker(220), 1.5));
     p.setBrush(g);
     p.drawPath(Rounded(shell, radius));
+    // The front edge of the set, seen from above: a darker lip.
+    p.save();
+    p.setClipPath(Rounded(shell, radius));
+    QLinearGradient lip(0, shell.bottom() - 9, 0, shell.bottom());
+    lip.setColorAt(0, pal.body.darker(118));
+    lip.setColorAt(1, pal.body.darker(175));
+    p.setPen(Qt::NoPen);
+    p.setBrush(lip);
+    p.drawRect(QRectF(shell.left(), shell.bottom() - 9, shell.width(), 9));
+    p.restore();
     // A soft highlight along the upper rim.
     QLinearGradient rim(shell.topLeft(), shell.bottomLeft());
     rim.setColorAt(0, QColor(255, 255, 255, 110));
