@@ -65,7 +65,9 @@ TSkinPicture LoadSkinPicture(const TSkinFolders& folders, const QString& name, T
     TSkinPicture out;
     const std::optional<QString> path = folders.PicturePath(name);
     if (!path) {
-        out.error = QStringLiteral("%1: not a picture of the skins folder").arg(name);
+        out.error = name.trimmed().isEmpty()
+                        ? QStringLiteral("No picture named")
+                        : QStringLiteral("%1: not a picture of the skins folder").arg(name);
         return out;
     }
     QImageReader reader(*path);
@@ -74,8 +76,7 @@ TSkinPicture LoadSkinPicture(const TSkinFolders& folders, const QString& name, T
                                                                         : reader.errorString());
         return out;
     }
-    // Pictures of absurd size are refused before they are decoded.
-    reader.setAllocationLimit(256);
+    // Qt's allocation limit refuses pictures of absurd size before decoding them.
     if (!reader.read(&out.image)) {
         out.error = QStringLiteral("%1: %2").arg(name, reader.errorString());
         out.image = QImage();

@@ -103,32 +103,38 @@ private slots:
 
     void pictures_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("format"); // written as, "" = garbage bytes, "-" = not written
+        QTest::addColumn<QByteArray>("format"); // written as, "-" = not written, "" = the bytes below
+        QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("bitmap sheet")
-            << "k.bmp" << QByteArray("BMP") << int(TPictureKind::SpriteSheet) << true;
-        QTest::newRow("png sheet refused")
-            << "k.png" << QByteArray("PNG") << int(TPictureKind::SpriteSheet) << false;
-        QTest::newRow("png background")
-            << "b.png" << QByteArray("PNG") << int(TPictureKind::Background) << true;
+        const int sheet = int(TPictureKind::SpriteSheet), background = int(TPictureKind::Background);
+        // A bitmap header claiming 100000 x 100000 pixels of 24 bits.
+        QByteArray huge("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\xa0\x86\x01\0\xa0\x86\x01\0\x01\0\x18\0", 30);
+        huge.append(24, '\0');
+        QTest::newRow("bitmap sheet") << "k.bmp" << QByteArray("BMP") << QByteArray() << sheet << true;
+        QTest::newRow("png sheet refused") << "k.png" << QByteArray("PNG") << QByteArray() << sheet << false;
+        QTest::newRow("png background") << "b.png" << QByteArray("PNG") << QByteArray() << background << true;
         QTest::newRow("jpeg background")
-            << "b.jpg" << QByteArray("JPG") << int(TPictureKind::Background) << true;
+            << "b.jpg" << QByteArray("JPG") << QByteArray() << background << true;
         QTest::newRow("bitmap background")
-            << "b.bmp" << QByteArray("BMP") << int(TPictureKind::Background) << true;
-        QTest::newRow("garbage") << "g.bmp" << QByteArray() << int(TPictureKind::Background) << false;
-        QTest::newRow("missing") << "none.bmp" << QByteArray("-") << int(TPictureKind::Background) << false;
-        QTest::newRow("outside") << "../x.bmp" << QByteArray("BMP") << int(TPictureKind::Background) << false;
+            << "b.bmp" << QByteArray("BMP") << QByteArray() << background << true;
+        QTest::newRow("garbage") << "g.bmp" << QByteArray() << QByteArray("BMnot really a picture")
+                                 << background << false;
+        QTest::newRow("huge header") << "h.bmp" << QByteArray() << huge << sheet << false;
+        QTest::newRow("missing") << "none.bmp" << QByteArray("-") << QByteArray() << background << false;
+        QTest::newRow("outside") << "../x.bmp" << QByteArray("BMP") << QByteArray() << background << false;
+        QTest::newRow("no name") << "" << QByteArray("-") << QByteArray() << sheet << false;
     }
     void pictures() {
         QFETCH(QString, file);
         QFETCH(QByteArray, format);
+        QFETCH(QByteArray, bytes);
         QFETCH(int, kind);
         QFETCH(bool, loads);
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::red);
         if (format.isEmpty())
-            WriteFile(install + "Skins/" + file, "BMnot really a picture");
+            WriteFile(install + "Skins/" + file, bytes);
         else if (format != "-")
             QVERIFY(image.save(install + "Skins/" + file, format.constData()));
         const TSkinPicture picture = LoadSkinPicture(Folders(), file, TPictureKind(kind));
