@@ -1,0 +1,85 @@
+#include "face/skin_folders.h"
+
+#include "shell/helpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+QString WithSlash(QString path) {
+    if (!path.endsWith(u'/')) path += u'/';
+    return path;
+}
+
+// Whether path lies inside folder (both cleaned, absolute).
+bool Inside(const QString& path, const QString& folder) {
+    return path.startsWith(WithSlash(folder)) && path.size() > WithSlash(folder).size();
+}
+
+} // namespace
+
+TSkinFolders::TSkinFolders(const QString& installFolder, const QString& userFolder)
+    : install_(WithSlash(installFolder)), user_(WithSlash(userFolder)) {}
+
+TSkinFolders TSkinFolders::ForHome(const QString& home, const QString& installFolder,
+                                   const QString& dataFolder) {
+    return TSkinFolders(WithSlash(installFolder) + home, WithSlash(dataFolder) + home);
+}
+
+bool TSkinFolders::PrepareUserCopy() const {
+    if (QFileInfo::exists(user_)) return false;
+    if (!QDir().mkpath(user_)) return false;
+    CopyFiles(user_, install_, QStringLiteral("*.skn"));
+    CopyFiles(user_, install_, QStringLiteral("*.skx"));
+    return true;
+}
+
+QString TSkinFolders::SkinFilePath(const QString& name) const {
+    const QString user = user_ + name;
+    return QFileInfo::exists(user) ? user : install_ + name;
+}
+
+QString TSkinFolders::UserFilePath(const QString& name) const {
+    return user_ + name;
+}
+
+std::optional<QString> TSkinFolders::PicturePath(const QString& name) const {
+    QString relative = name.trimmed();
+    relative.replace(u'\\', u'/');
+    if (relative.isEmpty() || relative.startsWith(u'/') || relative.contains(u':')) return std::nullopt;
+    const QString folder = QDir::cleanPath(QDir(install_).absolutePath());
+    const QString path = QDir::cleanPath(folder + u'/' + relative);
+    if (!Inside(path, folder)) return std::nullopt;
+    // A link inside the folder must not lead out of it either.
+    const QFileInfo info(path);
+    if (info.exists()) {
+        const QString real = info.canonicalFilePath(), realFolder = QFileInfo(folder).canonicalFilePath();
+        if (real.isEmpty() || !Inside(real, realFolder)) return std::nullopt;
+    }
+    return path;
+}
+
+TSkinPicture LoadSkinPicture(const TSkinFolders& folders, const QString& name, TPictureKind kind) {
+    TSkinPicture out;
+    const std::optional<QString> path = folders.PicturePath(name);
+    if (!path) {
+        out.error = name.trimmed().isEmpty()
+                        ? QStringLiteral("No picture named")
+                        : QStringLiteral("%1: not a picture of the skins folder").arg(name);
+        return out;
+    }
+    QImageReader reader(*path);
+    if (kind == TPictureKind::SpriteSheet && reader.format() != "bmp") {
+        out.error = QStringLiteral("%1: %2").arg(name, reader.canRead() ? QStringLiteral("not a bitmap")
+                                                                        : reader.errorString());
+        return out;
+    }
+    // Qt's allocation limit refuses pictures of absurd size before decoding them.
+    if (!reader.read(&out.image)) {
+        out.error = QStringLiteral("%1: %2").arg(name, reader.errorString());
+        out.image = QImage();
+    }
+    return out;
+}

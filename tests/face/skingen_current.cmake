@@ -1,0 +1,18 @@
+# Regenerates the built-in skins and compares the skin files with data/Skins.
+# Pictures are left out: their pixels depend on the fonts installed.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${TOOL} generate ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lindar-skingen failed: ${rc}")
+endif()
+file(GLOB generated RELATIVE ${OUT} ${OUT}/*.skn ${OUT}/*.skx)
+file(GLOB committed RELATIVE ${SKINS} ${SKINS}/*.skn ${SKINS}/*.skx)
+if(NOT generated STREQUAL committed)
+  message(FATAL_ERROR "skin files differ: generated ${generated}, committed ${committed}")
+endif()
+foreach(name ${generated})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${SKINS}/${name} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${name} is not the generator's output: run lindar-skingen generate data/Skins")
+  endif()
+endforeach()
