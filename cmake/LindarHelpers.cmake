@@ -50,7 +50,7 @@ endfunction()
 
 # Subfolders holding a CMakeLists.txt, in name order.
 function(lindar_add_subdirectories)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  file(GLOB children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT children)
   foreach(child ${children})
     get_filename_component(dir ${child} DIRECTORY)

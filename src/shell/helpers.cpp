@@ -42,7 +42,9 @@ QString ToDialPrefix(const QString& number) {
 void ReadFont(const TIniFile& ini, TFont& font, const QString& section, const QString& prefix) {
     const TFont def;
     font.charSet = ini.ReadInteger(section, prefix + QStringLiteral("-CharSet"), def.charSet);
-    font.color = HexToColor(ini.ReadString(section, prefix + QStringLiteral("-Color"), QStringLiteral("FF000008")), def.color);
+    // A colour is kept as eight upper-case hexadecimal digits; anything else gives the default.
+    const QString color = ini.ReadString(section, prefix + QStringLiteral("-Color"), QStringLiteral("FF000008"));
+    font.color = color.size() == 8 ? HexToColor(color, def.color) : def.color;
     font.height = ini.ReadInteger(section, prefix + QStringLiteral("-Height"), def.height);
     font.name = ini.ReadString(section, prefix + QStringLiteral("-Name"), def.name);
     font.pitch = ini.ReadInteger(section, prefix + QStringLiteral("-Pitch"), def.pitch);

@@ -174,6 +174,11 @@ private slots:
         ReadFont(ini, back, QStringLiteral("S"), QStringLiteral("F"));
         QCOMPARE(back.size, 10);
         QCOMPARE(back.color, int(0xFF000008u));
+        for (const char* bad : {"FF8", "ff000008", "0000FF"}) {
+            ini.LoadFromBytes(QByteArray("[S]\nF-Color=") + bad + "\n");
+            ReadFont(ini, back, QStringLiteral("S"), QStringLiteral("F"));
+            QCOMPARE(back.color, int(0xFF000008u));
+        }
     }
 
     void version_text_data() {
