@@ -86,6 +86,10 @@ void TFHelp::ShowHelpOnHelp(const QString& file) {
     activateWindow();
 }
 
+void TFHelp::SetFile(const QString& file) {
+    if (isVisible() && file != file_) Load(file);
+}
+
 bool TFHelp::FindNext() {
     const QString text = EditFind->text();
     if (text.isEmpty()) return false;
