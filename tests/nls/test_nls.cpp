@@ -105,6 +105,7 @@ private slots:
         QCOMPARE(nls->RangeHintText(125), QString("First"));
         QCOMPARE(nls->RangeHintText(105), QString("Second"));
         QCOMPARE(nls->RangeHintText(50), QString());
+        QCOMPARE(nls->RangeHintText(105), QString("Second")); // the range before the miss
         QCOMPARE(nls->RangeHintText(125), QString("First"));
         nls->LoadTexts(); // no file open: the ranges and the cache are gone
         QCOMPARE(nls->RangeHintText(125), QString());
