@@ -5,6 +5,9 @@
 #include "support/test_home.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -121,6 +124,21 @@ private slots:
         for (int n : {1102, 1103, 3302, 8902, 8903, 120012})
             QVERIFY(nls.Text(n).endsWith(' '));
         QVERIFY(nls.Text(3403).contains("%1"));
+    }
+
+    // The committed files are what the generator makes from its tables.
+    void files_match_their_generator() {
+        const QString python = QStandardPaths::findExecutable("python3");
+        if (python.isEmpty()) QSKIP("python3 is not installed");
+        QTemporaryDir out;
+        QProcess gen;
+        gen.start(python, {qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/tools/make_language_files.py", out.path()});
+        QVERIFY(gen.waitForFinished(60000));
+        QCOMPARE(gen.exitCode(), 0);
+        for (const char* code : kLanguages) {
+            const QString name = QString("LindarLg.") + code;
+            QVERIFY2(ReadFile(out.path() + "/" + name) == ReadFile(DataDir() + name), qPrintable(name));
+        }
     }
 
     // Names sort in each language's alphabetical order.
