@@ -227,6 +227,7 @@ KEY_LABELS = [
     (503, "Menu", "Nabídka", "Ponuka", "Menü"),
     (504, "Settings", "Nastavení", "Nastavenia", "Optionen"),
     (899, "", "", "", ""),
+] + [(600 + i, "DSS %d" % (i + 1), "DSS %d" % (i + 1), "DSS %d" % (i + 1), "DSS %d" % (i + 1)) for i in range(56)] + [
     (900, "Speaker", "Hlasitě", "Nahlas", "Lautspr."),
     (901, "Speaker", "Hlasitě", "Nahlas", "Lautspr."),
 ]

@@ -52,6 +52,7 @@ QList<int> NamedTexts() {
     range(120000, 120015);
     range(121000, 121009);
     range(121011, 121017);
+    range(5600, 5655); // local keys given a terminal key ("DSS 1" ...)
     // Key label texts: 5000 + every action code above 12.
     for (int code :
          {100, 102, 103, 200, 201, 202, 203, 300, 301, 302, 303, 305, 306, 307, 500, 501, 502, 503, 504, 899})
