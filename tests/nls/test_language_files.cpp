@@ -6,10 +6,10 @@
 
 #include <QDirIterator>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -133,7 +133,8 @@ private slots:
         if (python.isEmpty()) QSKIP("python3 is not installed");
         QTemporaryDir out;
         QProcess gen;
-        gen.start(python, {qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/tools/make_language_files.py", out.path()});
+        gen.start(python,
+                  {qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/tools/make_language_files.py", out.path()});
         QVERIFY(gen.waitForFinished(60000));
         QCOMPARE(gen.exitCode(), 0);
         for (const char* code : kLanguages) {

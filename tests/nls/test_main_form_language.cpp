@@ -195,6 +195,8 @@ private slots:
         // The about box translates itself when it is shown.
         about->show();
         QCOMPARE(about->windowTitle(), aboutTitle);
+        if (const QString shots = qEnvironmentVariable("LINDAR_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(about->grab().save(shots + "/about-" + code + ".png"));
         about->hide();
 
         if (const QString shots = qEnvironmentVariable("LINDAR_SCREENSHOT_DIR"); !shots.isEmpty()) {
