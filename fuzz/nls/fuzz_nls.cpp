@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TNLS nls;
     nls.OpenBytes(bytes);
     nls.LoadTexts();
-    for (int n : {0, 1, 100, 269, 1102, 5899, 6200, 120000}) nls.Text(n);
+    for (int n : {0, 1, 100, 269, 1102, 5899, 6200, 120000})
+        nls.Text(n);
     for (int n : {0, 5, 52, 105, 125, 999, -7, 2147483647, -2147483647 - 1}) {
         nls.RangeHintText(n);
         nls.EscapedText(QStringLiteral("ParamHint"), n, QString());

@@ -60,7 +60,9 @@ constexpr TClassEntry kClasses[] = {
 const QString kCommon = QStringLiteral("Common");
 const QString kCommonHint = QStringLiteral("CommonHint");
 
-QString Key(qint64 number) { return QString::number(number); }
+QString Key(qint64 number) {
+    return QString::number(number);
+}
 
 class TWalker {
 public:
@@ -76,10 +78,13 @@ public:
     }
 
 private:
-    static QList<QWidget*> Children(QWidget* w) { return w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); }
+    static QList<QWidget*> Children(QWidget* w) {
+        return w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    }
 
     void ChildrenOf(QWidget* w) {
-        for (QWidget* child : Children(w)) Control(child);
+        for (QWidget* child : Children(w))
+            Control(child);
     }
 
     void ScrollChildren(QWidget* w) {
@@ -166,7 +171,8 @@ private:
             return;
         case TControlClass::TabControl:
             if (auto* tabs = qobject_cast<QTabBar*>(w); tabs && !hintsOnly_)
-                for (int i = 0; i < tabs->count(); ++i) tabs->setTabText(i, Common(qint64(tag) + i, tabs->tabText(i)));
+                for (int i = 0; i < tabs->count(); ++i)
+                    tabs->setTabText(i, Common(qint64(tag) + i, tabs->tabText(i)));
             TabHint(w, tag);
             ChildrenOf(w);
             return;
@@ -189,7 +195,8 @@ private:
         const QString text = plain ? plain->toPlainText() : rich->toPlainText();
         if (text.isEmpty()) return;
         QStringList lines = text.split(u'\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) lines[i] = Common(qint64(tag) + i, lines[i]);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lines[i] = Common(qint64(tag) + i, lines[i]);
         if (plain)
             plain->setPlainText(lines.join(u'\n'));
         else
@@ -262,13 +269,17 @@ TControlClass ControlClass(const QWidget* control) {
     return TControlClass::None;
 }
 
-void TranslateForm(TNLS& nls, QWidget* form, bool openClose) { Walk(nls, form, openClose, false); }
+void TranslateForm(TNLS& nls, QWidget* form, bool openClose) {
+    Walk(nls, form, openClose, false);
+}
 
 void TranslateForm(QWidget* form, bool openClose) {
     if (TNLS* nls = TNLS::Instance()) TranslateForm(*nls, form, openClose);
 }
 
-void TranslateHints(TNLS& nls, QWidget* mainWindow, bool openClose) { Walk(nls, mainWindow, openClose, true); }
+void TranslateHints(TNLS& nls, QWidget* mainWindow, bool openClose) {
+    Walk(nls, mainWindow, openClose, true);
+}
 
 void TranslateMenu(TNLS& nls, const QList<QAction*>& items) {
     for (QAction* item : items) {

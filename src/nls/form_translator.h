@@ -19,8 +19,27 @@ class TNLS;
 
 // What a control stands for; None for classes that are not translated.
 enum class TControlClass {
-    None, Panel, ToolBar, PageControl, TabSheet, GroupBox, Label, StaticText, SpeedButton, Button, Image,
-    Memo, RadioGroup, ComboBox, TabControl, Edit, CheckBox, DBGrid, StringGrid, DBNavigator, ScrollBox
+    None,
+    Panel,
+    ToolBar,
+    PageControl,
+    TabSheet,
+    GroupBox,
+    Label,
+    StaticText,
+    SpeedButton,
+    Button,
+    Image,
+    Memo,
+    RadioGroup,
+    ComboBox,
+    TabControl,
+    Edit,
+    CheckBox,
+    DBGrid,
+    StringGrid,
+    DBNavigator,
+    ScrollBox
 };
 TControlClass ControlClass(const QWidget* control);
 

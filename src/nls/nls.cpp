@@ -30,7 +30,9 @@ std::pair<QString, QString> SplitLine(const QString& line) {
     return {line.left(eq), line.mid(eq + 1)};
 }
 
-int ReadInt(const QString& text, int def) { return ParseIniInteger(text, def); }
+int ReadInt(const QString& text, int def) {
+    return ParseIniInteger(text, def);
+}
 
 } // namespace
 
@@ -44,14 +46,18 @@ TNLS::~TNLS() {
     if (TheInstance() == this) TheInstance() = nullptr;
 }
 
-TNLS* TNLS::Instance() { return TheInstance(); }
+TNLS* TNLS::Instance() {
+    return TheInstance();
+}
 
 void TNLS::SetFolder(const QString& folder) {
     folder_ = folder;
     if (!folder_.isEmpty() && !folder_.endsWith(u'/')) folder_ += u'/';
 }
 
-QString TNLS::Folder() const { return folder_.isEmpty() ? Folders::InstallFolder() : folder_; }
+QString TNLS::Folder() const {
+    return folder_.isEmpty() ? Folders::InstallFolder() : folder_;
+}
 
 void TNLS::SetLanguage(const QString& code) {
     code_ = code;
@@ -69,7 +75,9 @@ void TNLS::OpenBytes(const QByteArray& bytes) {
     file_->LoadFromBytes(bytes);
 }
 
-void TNLS::CloseFile() { file_.reset(); }
+void TNLS::CloseFile() {
+    file_.reset();
+}
 
 QString TNLS::ReadString(const QString& section, const QString& key, const QString& def) const {
     return file_ ? file_->ReadString(section, key, def) : def;
@@ -113,7 +121,9 @@ void TNLS::LoadTexts() {
     }
 }
 
-QString TNLS::Text(int number) const { return texts_.value(QString::number(number)); }
+QString TNLS::Text(int number) const {
+    return texts_.value(QString::number(number));
+}
 
 QString TNLS::EscapedText(const QString& section, int number, const QString& def) {
     QString text = EscapedText(section, QString::number(number), def);
@@ -186,7 +196,9 @@ QByteArray TNLS::SortKeyBytes(const QString& text) const {
     return key;
 }
 
-QString TNLS::SortKey(const QString& text) const { return Ansi::ToUnicode(SortKeyBytes(text)); }
+QString TNLS::SortKey(const QString& text) const {
+    return Ansi::ToUnicode(SortKeyBytes(text));
+}
 
 QStringList TNLS::Languages(const QString& folder) {
     QStringList codes;

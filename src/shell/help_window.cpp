@@ -79,6 +79,10 @@ void TFHelp::ShowSearch(const QString& file, const QString& key) {
 
 void TFHelp::ShowHelpOnHelp(const QString& file) { Present(file, QStringLiteral("using-help")); }
 
+void TFHelp::SetFile(const QString& file) {
+    if (isVisible() && file != file_) Load(file);
+}
+
 bool TFHelp::FindNext() {
     const QString text = EditFind->text();
     if (text.isEmpty()) return false;

@@ -16,6 +16,8 @@ public:
     void ShowContents(const QString& file);
     void ShowSearch(const QString& file, const QString& key);
     void ShowHelpOnHelp(const QString& file);
+    // Another help file (a new language): an open window shows it at once.
+    void SetFile(const QString& file);
     // Finds the next occurrence of the find field's text; false when none.
     bool FindNext();
 

@@ -4,6 +4,7 @@
 
 #include "nls/form_translator.h"
 #include "nls/nls.h"
+#include "shell/help_window.h"
 #include "shell/texts.h"
 
 #include <QAction>
@@ -18,7 +19,9 @@ void TFMain::CreateLanguage() {
     Bind(MenuLanguage, [] {});
 }
 
-void TFMain::ChooseHelpFile() { HelpFile = TNLS::HelpFileFor(Nls->Folder(), Settings.Lang); }
+void TFMain::ChooseHelpFile() {
+    HelpFile = TNLS::HelpFileFor(Nls->Folder(), Settings.Lang);
+}
 
 void TFMain::BuildLanguageMenu() {
     if (!LanguageSel) {
@@ -43,7 +46,8 @@ void TFMain::BuildLanguageMenu() {
 void TFMain::ApplyLanguage(const QString& code, bool startup) {
     for (QMenu* menu : {LanguageSel, PopupLanguageMenu})
         if (menu)
-            for (QAction* item : menu->actions()) item->setChecked(item->text() == code);
+            for (QAction* item : menu->actions())
+                item->setChecked(item->text() == code);
     Settings.Lang = code;
     Nls->SetLanguage(code);
     Nls->LoadTexts();
@@ -55,6 +59,7 @@ void TFMain::ApplyLanguage(const QString& code, bool startup) {
         if (auto* menu = findChild<QMenu*>(QLatin1String(name))) TranslateMenu(*Nls, menu->actions());
     Nls->CloseFile();
     ChooseHelpFile();
+    if (help_) help_->SetFile(HelpFile);
     UpdateControls();
     // The phone book, the link window, the model, the session windows and the
     // terminal keys follow.

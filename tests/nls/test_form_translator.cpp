@@ -61,23 +61,34 @@ private slots:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("label") << "QLabel" << 10 << "two\nlines" << "designed hint";
-        QTest::newRow("static text") << "TStaticText" << 10 << "two\\nlines" << "designed hint";
-        QTest::newRow("button") << "QPushButton" << 10 << "two\\nlines" << "hint\nline";
-        QTest::newRow("radio button") << "QRadioButton" << 10 << "two\\nlines" << "hint\nline";
-        QTest::newRow("check box") << "QCheckBox" << 10 << "two\nlines" << "hint\nline";
-        QTest::newRow("speed button") << "QToolButton" << 10 << "designed" << "hint\nline";
-        QTest::newRow("image") << "TImage" << 10 << "designed" << "image hint";
-        QTest::newRow("tag 0") << "QLabel" << 0 << "designed" << "designed hint";
-        QTest::newRow("missing key") << "QPushButton" << 11 << "designed" << "designed hint";
-        QTest::newRow("subclass not listed") << "TMyLabel" << 10 << "designed" << "designed hint";
+        QTest::newRow("label") << "QLabel" << 10 << "two\nlines"
+                               << "designed hint";
+        QTest::newRow("static text") << "TStaticText" << 10 << "two\\nlines"
+                                     << "designed hint";
+        QTest::newRow("button") << "QPushButton" << 10 << "two\\nlines"
+                                << "hint\nline";
+        QTest::newRow("radio button") << "QRadioButton" << 10 << "two\\nlines"
+                                      << "hint\nline";
+        QTest::newRow("check box") << "QCheckBox" << 10 << "two\nlines"
+                                   << "hint\nline";
+        QTest::newRow("speed button") << "QToolButton" << 10 << "designed"
+                                      << "hint\nline";
+        QTest::newRow("image") << "TImage" << 10 << "designed"
+                               << "image hint";
+        QTest::newRow("tag 0") << "QLabel" << 0 << "designed"
+                               << "designed hint";
+        QTest::newRow("missing key") << "QPushButton" << 11 << "designed"
+                                     << "designed hint";
+        QTest::newRow("subclass not listed") << "TMyLabel" << 10 << "designed"
+                                             << "designed hint";
     }
     void captions_and_hints() {
         QFETCH(QString, kind);
         QFETCH(int, tag);
         QFETCH(QString, caption);
         QFETCH(QString, hint);
-        Language("[Common]\r\n0=zero\r\n10=two\\nlines\r\n[CommonHint]\r\n0=zero\r\n10=hint\\nline\r\n10010=image hint\r\n");
+        Language("[Common]\r\n0=zero\r\n10=two\\nlines\r\n[CommonHint]\r\n0=zero\r\n10=hint\\nline\r\n10010="
+                 "image hint\r\n");
         QWidget form;
         QWidget* w = nullptr;
         if (kind == "QLabel") w = Make<QLabel>(&form, tag);
@@ -120,7 +131,8 @@ private slots:
         combo->setCurrentIndex(2);
         TranslateForm(*nls, &form, true);
         QStringList got;
-        for (int i = 0; i < combo->count(); ++i) got << combo->itemText(i);
+        for (int i = 0; i < combo->count(); ++i)
+            got << combo->itemText(i);
         QCOMPARE(got, items);
         QCOMPARE(combo->currentIndex(), 2);
     }
@@ -130,11 +142,16 @@ private slots:
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("no colon") << QByteArray("30=Linka") << "Line" << "Line";
-        QTest::newRow("label: value") << QByteArray("30=Linka") << "Line: 21" << "Linka: 21";
-        QTest::newRow("first colon") << QByteArray("30=Linka") << "a:b:c" << "Linka:b:c";
-        QTest::newRow("escaped") << QByteArray("30=L\\nA") << "Line: 21" << "L\nA: 21";
-        QTest::newRow("no entry") << QByteArray("31=Linka") << "Line: 21" << "Line: 21";
+        QTest::newRow("no colon") << QByteArray("30=Linka") << "Line"
+                                  << "Line";
+        QTest::newRow("label: value") << QByteArray("30=Linka") << "Line: 21"
+                                      << "Linka: 21";
+        QTest::newRow("first colon") << QByteArray("30=Linka") << "a:b:c"
+                                     << "Linka:b:c";
+        QTest::newRow("escaped") << QByteArray("30=L\\nA") << "Line: 21"
+                                 << "L\nA: 21";
+        QTest::newRow("no entry") << QByteArray("31=Linka") << "Line: 21"
+                                  << "Line: 21";
     }
     void tab_control_colon_rule() {
         QFETCH(QByteArray, entry);
@@ -208,7 +225,8 @@ private slots:
         auto* navigator = Make<QWidget>(&form, 80);
         navigator->setProperty("VclClass", "TDBNavigator");
         QToolButton* nav[3];
-        for (auto*& b : nav) b = Make<QToolButton>(navigator, 0);
+        for (auto*& b : nav)
+            b = Make<QToolButton>(navigator, 0);
 
         TranslateForm(*nls, &form, true);
         QCOMPARE(form.windowTitle(), QString("Okno"));

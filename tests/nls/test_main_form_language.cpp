@@ -19,7 +19,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -34,7 +36,8 @@ QStringList Checked(QMenu* menu) {
 
 QStringList Captions(QMenu* menu) {
     QStringList out;
-    for (QAction* a : menu->actions()) out << a->text();
+    for (QAction* a : menu->actions())
+        out << a->text();
     return out;
 }
 
@@ -48,7 +51,8 @@ QList<QAction*> AllItems(const QList<QAction*>& items) {
 }
 
 QString IniFile(const TTestHome& home) {
-    return home.DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/" + Folders::ExecutableBaseName() + ".ini";
+    return home.DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/" + Folders::ExecutableBaseName() +
+           ".ini";
 }
 
 } // namespace
@@ -96,10 +100,14 @@ private slots:
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("error");
-        QTest::newRow("Cz") << "Cz" << QStringList{} << "Otevřít" << "Chyba";
-        QTest::newRow("cz") << "cz" << QStringList{"cz"} << "Otevřít" << "Chyba";
-        QTest::newRow("eng") << "eng" << QStringList{"eng"} << "Open" << "Error";
-        QTest::newRow("unknown") << "xx" << QStringList{} << "Open" << "";
+        QTest::newRow("Cz") << "Cz" << QStringList{} << "Otevřít"
+                            << "Chyba";
+        QTest::newRow("cz") << "cz" << QStringList{"cz"} << "Otevřít"
+                            << "Chyba";
+        QTest::newRow("eng") << "eng" << QStringList{"eng"} << "Open"
+                             << "Error";
+        QTest::newRow("unknown") << "xx" << QStringList{} << "Open"
+                                 << "";
     }
     void start_up() {
         QFETCH(QString, lang);
@@ -130,13 +138,29 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("aboutTitle");
         QTest::addColumn<QString>("idle");
-        QTest::newRow("cz") << "cz" << "Otevřít" << "Otevřít spojení s ústřednou" << "Najít další" << "O aplikaci"
+        QTest::newRow("cz") << "cz"
+                            << "Otevřít"
+                            << "Otevřít spojení s ústřednou"
+                            << "Najít další"
+                            << "O aplikaci"
                             << "Klid";
-        QTest::newRow("sk") << "sk" << "Otvoriť" << "Otvoriť spojenie s ústredňou" << "Nájsť ďalšie"
-                            << "O aplikácii" << "Pokoj";
-        QTest::newRow("de") << "de" << "Öffnen" << "Sitzung mit der Anlage öffnen" << "Weitersuchen" << "Info"
+        QTest::newRow("sk") << "sk"
+                            << "Otvoriť"
+                            << "Otvoriť spojenie s ústredňou"
+                            << "Nájsť ďalšie"
+                            << "O aplikácii"
+                            << "Pokoj";
+        QTest::newRow("de") << "de"
+                            << "Öffnen"
+                            << "Sitzung mit der Anlage öffnen"
+                            << "Weitersuchen"
+                            << "Info"
                             << "Bereit";
-        QTest::newRow("eng") << "eng" << "Open" << "Open the session with the exchange" << "Find next" << "About"
+        QTest::newRow("eng") << "eng"
+                             << "Open"
+                             << "Open the session with the exchange"
+                             << "Find next"
+                             << "About"
                              << "Idle";
     }
     void choosing_each_language() {
@@ -160,6 +184,8 @@ private slots:
         QCOMPARE(main->MenuOpen->text(), open);
         QCOMPARE(main->SpeedButtonOpen->toolTip(), hint);
         QCOMPARE(help->ButtonFind->text(), find);
+        // The open help window shows the page of the new language.
+        QCOMPARE(help->Browser->source().fileName(), "Torvd" + code + ".html");
         QVERIFY(help->ButtonFind->text() != before);
         QCOMPARE(Text(1003), idle);
         QCOMPARE(Checked(main->PopupLanguageMenu), QStringList{code});
@@ -169,15 +195,22 @@ private slots:
         // The about box translates itself when it is shown.
         about->show();
         QCOMPARE(about->windowTitle(), aboutTitle);
+        if (const QString shots = qEnvironmentVariable("LINDAR_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(about->grab().save(shots + "/about-" + code + ".png"));
         about->hide();
 
         if (const QString shots = qEnvironmentVariable("LINDAR_SCREENSHOT_DIR"); !shots.isEmpty()) {
             QDir().mkpath(shots);
+            QCoreApplication::processEvents(); // pending layouts
             QVERIFY(main->grab().save(shots + "/main-" + code + ".png"));
             main->PopupMenu1->popup(main->mapToGlobal(QPoint(40, 40)));
             main->PopupSet->popup(main->mapToGlobal(QPoint(40, 40)) + QPoint(main->PopupMenu1->width(), 0));
             QVERIFY(main->PopupMenu1->grab().save(shots + "/popup-" + code + ".png"));
             QVERIFY(main->PopupSet->grab().save(shots + "/popup-set-" + code + ".png"));
+            main->PopupLanguageMenu->popup(main->mapToGlobal(QPoint(300, 40)));
+            QVERIFY(main->PopupLanguageMenu->grab().save(shots + "/languages-" + code + ".png"));
+            main->PopupLanguageMenu->hide();
+            QVERIFY(help->grab().save(shots + "/help-" + code + ".png"));
             main->PopupSet->hide();
             main->PopupMenu1->hide();
         }
@@ -200,7 +233,8 @@ private slots:
         }
         QVERIFY(items > 50);
         for (QToolButton* b : main->ToolBar1->findChildren<QToolButton*>())
-            if (Tag(b)) QVERIFY2(eng.ValueExists("CommonHint", QString::number(Tag(b))), qPrintable(b->objectName()));
+            if (Tag(b))
+                QVERIFY2(eng.ValueExists("CommonHint", QString::number(Tag(b))), qPrintable(b->objectName()));
         main->Content1Click();
         QList<QObject*> forms = {main, about, main->findChild<TFHelp*>()};
         for (QObject* form : forms)

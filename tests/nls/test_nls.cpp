@@ -61,7 +61,8 @@ private slots:
         QFETCH(QString, section);
         QFETCH(int, number);
         QFETCH(QString, text);
-        auto nls = Load("[Common]\r\n5=a\\nb \\\"q\\\"\r\n[ParamHint]\r\n3=three\r\n[ParamHintRange]\r\n12x=0,9,range\r\n");
+        auto nls = Load("[Common]\r\n5=a\\nb "
+                        "\\\"q\\\"\r\n[ParamHint]\r\n3=three\r\n[ParamHintRange]\r\n12x=0,9,range\r\n");
         nls->OpenFile();
         QCOMPARE(nls->EscapedText(section, number, section == "ParamHint" ? QString() : "def"), text);
     }
@@ -72,18 +73,18 @@ private slots:
         QTest::addColumn<QList<int>>("misses");
         QTest::newRow("last digit") << QByteArray("12x=0,9,T") << QList<int>{120, 125, 129}
                                     << QList<int>{119, 130, 12, 1200};
-        QTest::newRow("middle digit") << QByteArray("1x5=0,3,T") << QList<int>{105, 115, 125, 135}
-                                      << QList<int>{100, 106, 145, 95};
-        QTest::newRow("part of the digit") << QByteArray("5x=2,4,T") << QList<int>{52, 53, 54}
-                                           << QList<int>{50, 51, 55, 5};
+        QTest::newRow("middle digit")
+            << QByteArray("1x5=0,3,T") << QList<int>{105, 115, 125, 135} << QList<int>{100, 106, 145, 95};
+        QTest::newRow("part of the digit")
+            << QByteArray("5x=2,4,T") << QList<int>{52, 53, 54} << QList<int>{50, 51, 55, 5};
         QTest::newRow("two x") << QByteArray("1xx=0,5,T") << QList<int>{100, 105} << QList<int>{106, 110};
-        QTest::newRow("x four from the end") << QByteArray("1x0000=0,9,T") << QList<int>{}
-                                             << QList<int>{100000, 110000};
+        QTest::newRow("x four from the end")
+            << QByteArray("1x0000=0,9,T") << QList<int>{} << QList<int>{100000, 110000};
         QTest::newRow("no x") << QByteArray("120=0,9,T") << QList<int>{} << QList<int>{120, 125};
         QTest::newRow("one comma") << QByteArray("12x=0,T") << QList<int>{} << QList<int>{120};
         QTest::newRow("bad bounds read 0") << QByteArray("12x=a,b,T") << QList<int>{120} << QList<int>{121};
-        QTest::newRow("huge bounds") << QByteArray("1x000=-2147483648,2147483647,T")
-                                     << QList<int>{1000, 2000} << QList<int>{1001};
+        QTest::newRow("huge bounds") << QByteArray("1x000=-2147483648,2147483647,T") << QList<int>{1000, 2000}
+                                     << QList<int>{1001};
     }
     void range_hints() {
         QFETCH(QByteArray, entries);
@@ -104,6 +105,7 @@ private slots:
         QCOMPARE(nls->RangeHintText(125), QString("First"));
         QCOMPARE(nls->RangeHintText(105), QString("Second"));
         QCOMPARE(nls->RangeHintText(50), QString());
+        QCOMPARE(nls->RangeHintText(105), QString("Second")); // the range before the miss
         QCOMPARE(nls->RangeHintText(125), QString("First"));
         nls->LoadTexts(); // no file open: the ranges and the cache are gone
         QCOMPARE(nls->RangeHintText(125), QString());
@@ -113,19 +115,26 @@ private slots:
         QTest::addColumn<QByteArray>("tables");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("key");
-        QTest::newRow("digraph") << QByteArray("[Double]\r\nCH=200") << "chata" << QByteArray("\xc8" "ATA");
+        QTest::newRow("digraph") << QByteArray("[Double]\r\nCH=200") << "chata"
+                                 << QByteArray("\xc8"
+                                               "ATA");
         QTest::newRow("digraph twice") << QByteArray("[Double]\r\nCH=200") << "Chachar"
-                                       << QByteArray("\xc8" "A\xc8" "AR");
-        QTest::newRow("digraph not a number") << QByteArray("[Double]\r\nCH=x") << "ach"
-                                              << QByteArray("A\xff");
-        QTest::newRow("digraph name lower case") << QByteArray("[Double]\r\nch=200") << "ch" << QByteArray("CH");
-        QTest::newRow("digraph through sort") << QByteArray("[Sort]\r\nC=1\r\nH=2\r\n[Double]\r\nCH=200") << "ach"
-                                              << QByteArray("A\xc8");
+                                       << QByteArray("\xc8"
+                                                     "A\xc8"
+                                                     "AR");
+        QTest::newRow("digraph not a number")
+            << QByteArray("[Double]\r\nCH=x") << "ach" << QByteArray("A\xff");
+        QTest::newRow("digraph name lower case")
+            << QByteArray("[Double]\r\nch=200") << "ch" << QByteArray("CH");
+        QTest::newRow("digraph through sort")
+            << QByteArray("[Sort]\r\nC=1\r\nH=2\r\n[Double]\r\nCH=200") << "ach" << QByteArray("A\xc8");
         QTest::newRow("plain upper") << QByteArray() << "abc xyz 1" << QByteArray("ABC XYZ 1");
         QTest::newRow("accent without upper entry") << QByteArray() << QString::fromUtf8("čaj")
-                                                    << QByteArray("\xe8" "AJ");
+                                                    << QByteArray("\xe8"
+                                                                  "AJ");
         QTest::newRow("upper entry") << QByteArray("[Upper]\r\n\xe8=\xc8") << QString::fromUtf8("čaj")
-                                     << QByteArray("\xc8" "AJ");
+                                     << QByteArray("\xc8"
+                                                   "AJ");
         QTest::newRow("upper overrides a-z") << QByteArray("[Upper]\r\na=b") << "a" << QByteArray("b");
         QTest::newRow("sort entry") << QByteArray("[Sort]\r\n\xc8=68") << QString::fromUtf8("Čap")
                                     << QByteArray("DAP");
@@ -164,15 +173,19 @@ private slots:
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("upper case extension") << QStringList{"LindarLg.DE", "LindarLg.eng"}
-                                              << QStringList{"de", "eng"} << "de" << "LindarLg.DE";
-        QTest::newRow("exact name first") << QStringList{"LindarLg.CZ", "LindarLg.Cz"} << QStringList{"cz"} << "Cz"
-                                          << "LindarLg.Cz";
+        QTest::newRow("upper case extension")
+            << QStringList{"LindarLg.DE", "LindarLg.eng"} << QStringList{"de", "eng"} << "de"
+            << "LindarLg.DE";
+        QTest::newRow("exact name first")
+            << QStringList{"LindarLg.CZ", "LindarLg.Cz"} << QStringList{"cz"} << "Cz"
+            << "LindarLg.Cz";
         QTest::newRow("upper case prefix") << QStringList{"LINDARLG.sk"} << QStringList{"sk"} << "SK"
                                            << "LINDARLG.sk";
-        QTest::newRow("no code, two dots") << QStringList{"LindarLg.", "LindarLg.eng.bak", "Other.eng"}
-                                           << QStringList{} << "eng.bak" << "LindarLg.eng.bak";
-        QTest::newRow("outside the folder") << QStringList{"LindarLg.eng"} << QStringList{"eng"} << "/../x" << "";
+        QTest::newRow("no code, two dots")
+            << QStringList{"LindarLg.", "LindarLg.eng.bak", "Other.eng"} << QStringList{} << "eng.bak"
+            << "LindarLg.eng.bak";
+        QTest::newRow("outside the folder") << QStringList{"LindarLg.eng"} << QStringList{"eng"} << "/../x"
+                                            << "";
     }
     void file_names() {
         QFETCH(QStringList, files);
@@ -180,7 +193,8 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, opened);
         QTemporaryDir folder;
-        for (const QString& f : files) QVERIFY(WriteFile(folder.path() + "/" + f, "[Texty]\r\n1=" + f.toLatin1()));
+        for (const QString& f : files)
+            QVERIFY(WriteFile(folder.path() + "/" + f, "[Texty]\r\n1=" + f.toLatin1()));
         QCOMPARE(TNLS::Languages(folder.path()), languages);
         TNLS nls;
         nls.SetFolder(folder.path());
@@ -192,13 +206,20 @@ private slots:
     void default_port_name_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("cz") << "cz" << "Beze jmena    ";
-        QTest::newRow("Cz") << "Cz" << "Beze jmena    ";
-        QTest::newRow("sk") << "sk" << "Bez mena      ";
-        QTest::newRow("de") << "de" << "Ohne Name     ";
-        QTest::newRow("DE") << "DE" << "Ohne Name     ";
-        QTest::newRow("eng") << "eng" << "Untitled      ";
-        QTest::newRow("empty") << "" << "Untitled      ";
+        QTest::newRow("cz") << "cz"
+                            << "Beze jmena    ";
+        QTest::newRow("Cz") << "Cz"
+                            << "Beze jmena    ";
+        QTest::newRow("sk") << "sk"
+                            << "Bez mena      ";
+        QTest::newRow("de") << "de"
+                            << "Ohne Name     ";
+        QTest::newRow("DE") << "DE"
+                            << "Ohne Name     ";
+        QTest::newRow("eng") << "eng"
+                             << "Untitled      ";
+        QTest::newRow("empty") << ""
+                               << "Untitled      ";
     }
     void default_port_name() {
         QFETCH(QString, code);
@@ -210,10 +231,14 @@ private slots:
     void help_file_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("file");
-        QTest::newRow("own") << "cz" << "Torvdcz.html";
-        QTest::newRow("case") << "Cz" << "Torvdcz.html";
-        QTest::newRow("fallback") << "de" << "Torvdeng.html";
-        QTest::newRow("no path") << "/../cz" << "Torvdeng.html";
+        QTest::newRow("own") << "cz"
+                             << "Torvdcz.html";
+        QTest::newRow("case") << "Cz"
+                              << "Torvdcz.html";
+        QTest::newRow("fallback") << "de"
+                                  << "Torvdeng.html";
+        QTest::newRow("no path") << "/../cz"
+                                 << "Torvdeng.html";
     }
     void help_file() {
         QFETCH(QString, code);
