@@ -4,7 +4,43 @@
 # Captions and contents by control Tag.
 COMMON = [
     # main window
-    ("1", "K7 PBX Lindar", "K7 PBX Lindar", "K7 PBX Lindar", "K7 PBX Lindar"),
+    # buttons shared by the dialogs
+    ("1", "OK", "OK", "OK", "OK"),
+    ("2", "Cancel", "Zrušit", "Zrušiť", "Abbrechen"),
+    ("5", "Search", "Hledat", "Hľadať", "Suchen"),
+    ("6", "Search again", "Hledat znovu", "Hľadať znova", "Erneut suchen"),
+    ("7", "Open", "Otevřít", "Otvoriť", "Öffnen"),
+    ("8", "Open again", "Otevřít znovu", "Otvoriť znova", "Erneut öffnen"),
+    ("550", "...", "...", "...", "..."),
+    ("551", "...", "...", "...", "..."),
+    # login dialog
+    ("2000", "Login", "Přihlášení", "Prihlásenie", "Anmeldung"),
+    ("2001", "User:", "Uživatel:", "Používateľ:", "Benutzer:"),
+    ("2002", "Password:", "Heslo:", "Heslo:", "Passwort:"),
+    ("2003", "Line:", "Linka:", "Linka:", "Leitung:"),
+    ("2004", "Attributes:", "Atributy:", "Atribúty:", "Attribute:"),
+    ("2005", "PBX user", "Uživatel ústředny", "Používateľ ústredne", "Anlagenbenutzer"),
+    ("2007", "Server", "Server", "Server", "Server"),
+    ("2008", "Log in automatically", "Přihlásit automaticky", "Prihlásiť automaticky", "Automatisch anmelden"),
+    ("2100", "Attribute set", "Sada atributů", "Sada atribútov", "Attributsatz"),
+    ("2110", "Types", "Typy", "Typy", "Typen"),
+    # link settings
+    ("7000", "Link settings", "Nastavení spojení", "Nastavenie spojenia", "Verbindungseinstellungen"),
+    ("7001", "Terminal", "Terminál", "Terminál", "Terminal"),
+    ("7002", "Line feeds", "Odřádkování", "Odriadkovanie", "Zeilenvorschub"),
+    ("7003", "Show and write LIVE packets", "Zobrazovat a zapisovat pakety LIVE", "Zobrazovať a zapisovať pakety LIVE", "LIVE-Pakete anzeigen und schreiben"),
+    ("7010", "Trace", "Záznam", "Záznam", "Protokoll"),
+    ("7011", "Trace", "Zapisovat záznam", "Zapisovať záznam", "Protokoll schreiben"),
+    ("7012", "Erase the trace at start", "Mazat záznam při startu", "Mazať záznam pri štarte", "Protokoll beim Start löschen"),
+    ("7020", "TCP", "TCP", "TCP", "TCP"),
+    ("7021", "IP address:", "Adresa IP:", "Adresa IP:", "IP-Adresse:"),
+    ("7022", "Allowed only while the port is closed!", "Povoleno pouze při zavřeném portu!", "Povolené len pri zatvorenom porte!", "Nur bei geschlossenem Port erlaubt!"),
+    # exchange search
+    ("9300", "Exchange search", "Hledání ústředny", "Hľadanie ústredne", "Anlagensuche"),
+    ("9301", "Choose the exchange with VELD", "Zvolte ústřednu s VELD", "Zvoľte ústredňu s VELD", "Anlage mit VELD wählen"),
+    # cannot connect
+    ("9400", "Opening the VELD connection", "Otevírání spojení VELD", "Otváranie spojenia VELD", "VELD-Verbindung wird geöffnet"),
+    ("9401", "Cannot open the VELD connection. The address is wrong or the server is not running.", "Nelze otevřít spojení VELD. Špatná adresa nebo server neběží.", "Nedá sa otvoriť spojenie VELD. Zlá adresa alebo server nebeží.", "Die VELD-Verbindung kann nicht geöffnet werden. Falsche Adresse oder der Server läuft nicht."),
     # about box
     ("1000", "About", "O aplikaci", "O aplikácii", "Info"),
     ("1001", "OK", "OK", "OK", "OK"),
@@ -29,6 +65,7 @@ COMMON_HINT = [
     ("408", "Parked calls", "Zaparkované hovory", "Zaparkované hovory", "Geparkte Anrufe"),
     ("410", "Personal short numbers", "Osobní zkrácená čísla", "Osobné skrátené čísla", "Persönliche Kurzwahl"),
     ("411", "Phone book", "Telefonní seznam", "Telefónny zoznam", "Telefonbuch"),
+    ("7000", "Link settings", "Nastavení spojení", "Nastavenie spojenia", "Verbindungseinstellungen"),
     ("413", "Common short numbers", "Společná zkrácená čísla", "Spoločné skrátené čísla", "Gemeinsame Kurzwahl"),
     # key images of the face
     ("10001", "Digit 1", "Číslice 1", "Číslica 1", "Ziffer 1"),

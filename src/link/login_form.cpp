@@ -1,5 +1,7 @@
 #include "link/login_form.h"
 
+#include "nls/form_translator.h"
+
 #include "link/session_state.h"
 #include "platform/tag.h"
 
@@ -82,6 +84,7 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
         done(mrCancel);
     });
     BitBtnOk->setEnabled(false);
+    TranslateForm(this, true);
 }
 
 void TFLogin::ArrangeFields() {

@@ -1,5 +1,7 @@
 #include "link/xml_find_form.h"
 
+#include "nls/form_translator.h"
+
 #include "link/pbx_search.h"
 #include "platform/code_page.h"
 #include "platform/tag.h"
@@ -98,6 +100,7 @@ TFXmlFind::TFXmlFind(QWidget* parent, const QHostAddress& target, quint16 port)
         done(mrRetry);
     });
     connect(ButtonCancel, &QPushButton::clicked, this, &TFXmlFind::reject);
+    TranslateForm(this, true);
 }
 
 TFXmlFind::~TFXmlFind() { Search->Stop(); }

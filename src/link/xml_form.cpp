@@ -1,5 +1,8 @@
 #include "link/xml_form.h"
 
+#include "nls/form_translator.h"
+#include "nls/nls.h"
+
 #include "link/login_form.h"
 #include "link/xml_find_form.h"
 #include "link/xml_open_form.h"
@@ -93,6 +96,10 @@ TFXML::TFXML(QWidget* parent, TLinkHost* host) : QWidget(parent, Qt::Window) {
     if (FMain) FMain->LinkWindow = this;
     LoadLinkSettings();
     OpenLink(true);
+    TranslateForm(this, true);
+    // The link window lives for the whole run: follow language changes.
+    if (TNLS* nls = TNLS::Instance())
+        connect(nls, &TNLS::LanguageApplied, this, [this] { TranslateForm(this, true); });
 }
 
 TFXML::~TFXML() {

@@ -1,5 +1,7 @@
 #include "link/xml_open_form.h"
 
+#include "nls/form_translator.h"
+
 #include "platform/tag.h"
 
 #include <QHBoxLayout>
@@ -50,4 +52,5 @@ TFXmlOpen::TFXmlOpen(QWidget* parent) : QDialog(parent, LinkDialogs::BareDialogF
     connect(ButtonRetry, &QPushButton::clicked, this, [this] { done(mrRetry); });
     connect(ButtonFind, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    TranslateForm(this, true);
 }

@@ -1,5 +1,7 @@
 #include "link/xml_set_form.h"
 
+#include "nls/form_translator.h"
+
 #include "platform/tag.h"
 
 #include <QCheckBox>
@@ -83,6 +85,7 @@ TFXmlSet::TFXmlSet(QWidget* parent) : QDialog(parent) {
     connect(BitBtnCanc, &QPushButton::clicked, this, &QDialog::reject);
     SetAddressLocked(false);
     resize(360, 200);
+    TranslateForm(this, true);
 }
 
 void TFXmlSet::SetAddressLocked(bool locked) {

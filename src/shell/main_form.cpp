@@ -32,7 +32,6 @@ TFMain* FMain = nullptr;
 TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
     FMain = this;
     setObjectName(QStringLiteral("FMain"));
-    SetTag(this, 1);
     setWindowTitle(QStringLiteral("K7 PBX Lindar"));
     setWindowIcon(LindarIcon());
     // 1. The form from its resources.
