@@ -33,9 +33,9 @@ void TLampFrames::Invalidate() {
 void TLampFrames::DrawKeyLamps(const uint8_t* lamps, int count, bool full, bool twoColour, TLampSink& sink) {
     count = std::clamp(count, 0, kKeys);
     const uint8_t phase = uint8_t((fast_ & 1 ? kFastBit : 0) | (slow_ & 1 ? kSlowBit : 0));
-    if (!full && count == seenCount_ && twoColour == seenTwoColour_ &&
-        ((phase ^ seenPhase_) & blinkMask_) == 0 && std::memcmp(lamps, seen_.data(), size_t(count)) == 0)
-        return;
+    const bool same = count == seenCount_ && twoColour == seenTwoColour_ &&
+                      std::memcmp(lamps, seen_.data(), size_t(count)) == 0;
+    if (same && ((phase ^ seenPhase_) & blinkMask_) == 0 && (!full || steadyDrawn_)) return;
     uint8_t mask = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t code = lamps[i];
@@ -46,6 +46,11 @@ void TLampFrames::DrawKeyLamps(const uint8_t* lamps, int count, bool full, bool 
         drawn_[i] = int8_t(frame);
         sink.DrawKeyLamp(i, frame);
     }
+    // A tick leaves steady lamps undrawn: a later full redraw must look at them.
+    if (full)
+        steadyDrawn_ = true;
+    else if (!same)
+        steadyDrawn_ = false;
     std::memcpy(seen_.data(), lamps, size_t(count));
     seenCount_ = count;
     seenTwoColour_ = twoColour;

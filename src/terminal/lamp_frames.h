@@ -16,9 +16,9 @@ public:
 };
 
 // The blinking of the key and panel lamps: blink counters and the frame last
-// drawn for each key lamp, so only frames that change are drawn. A tick in
-// which no lamp code changed and no blinking lamp turns over draws nothing and
-// costs a comparison of the lamp codes.
+// drawn for each key lamp, so only frames that change are drawn. A tick (or a
+// full redraw) in which no lamp code changed and no blinking lamp turns over
+// draws nothing and costs a comparison of the lamp codes.
 class TLampFrames {
 public:
     static constexpr int kKeys = 112;
@@ -55,4 +55,5 @@ private:
     bool seenTwoColour_ = false;
     uint8_t seenPhase_ = 0;
     uint8_t blinkMask_ = 0; // which counters the seen lamps follow
+    bool steadyDrawn_ = false; // the seen steady lamps are all drawn
 };

@@ -441,6 +441,38 @@ private slots:
         QCOMPARE(rec.keys[5], (TDraw{5, 1}));
     }
 
+    // Steady changes seen by ticks are drawn by the next full redraw, however many ticks passed.
+    void fullRedrawAfterTicks_data() {
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("several") << 7;
+    }
+    void fullRedrawAfterTicks() {
+        QFETCH(int, ticks);
+        TPBX pbx;
+        pbx.Line.Terminal = 0;
+        pbx.Line.KeyCount = 2;
+        pbx.KeyLamps[0] = Lamp::GON;
+        pbx.KeyLamps[1] = Lamp::OFF;
+        TLampFrames frames;
+        TRecorder rec;
+        frames.DrawKeyLamps(pbx, 2, true, rec);
+        QCOMPARE(rec.keys, (QList<TDraw>{{0, 2}, {1, 0}}));
+        rec.keys.clear();
+        pbx.KeyLamps[0] = Lamp::RON;
+        for (int i = 0; i < ticks; ++i) frames.TimerLed(pbx, rec);
+        QVERIFY(rec.keys.isEmpty());
+        frames.DrawKeyLamps(pbx, 2, true, rec);
+        QCOMPARE(rec.keys, (QList<TDraw>{{0, 1}}));
+        rec.keys.clear();
+        frames.DrawKeyLamps(pbx, 2, true, rec);
+        QVERIFY(rec.keys.isEmpty());
+        // A longer count brings in keys not drawn before.
+        frames.DrawKeyLamps(pbx, 3, true, rec);
+        QCOMPARE(rec.keys, (QList<TDraw>{{2, 0}}));
+    }
+
     void panelLamps_data() {
         QTest::addColumn<int>("terminal");
         QTest::addColumn<bool>("full");
