@@ -23,8 +23,12 @@ public:
         auto it = labels.find(name);
         if (it != labels.end()) *it = text;
     }
-    void SetImageFrame(const QString& name, int frame) override { benchmark::DoNotOptimize(name.size() + frame); }
-    void SetImageVisible(const QString& name, bool on) override { benchmark::DoNotOptimize(name.size() + on); }
+    void SetImageFrame(const QString& name, int frame) override {
+        benchmark::DoNotOptimize(name.size() + frame);
+    }
+    void SetImageVisible(const QString& name, bool on) override {
+        benchmark::DoNotOptimize(name.size() + on);
+    }
     void SetStateIcon(int index) override { benchmark::DoNotOptimize(index); }
     void SetTrayLabelText(const QString&, const QString&) override {}
 };
@@ -52,7 +56,9 @@ std::vector<TEvent> MakeStream(int count) {
     std::vector<TEvent> stream;
     while (int(stream.size()) < count) {
         switch (rng.bounded(4)) {
-        case 0: stream.push_back({TKind::State, states[rng.bounded(6)], {}, {}}); break;
+        case 0:
+            stream.push_back({TKind::State, states[rng.bounded(6)], {}, {}});
+            break;
         case 1: {
             QString text;
             for (int p = 0; p < TPBX::kMaxPorts; ++p)
@@ -64,10 +70,13 @@ std::vector<TEvent> MakeStream(int count) {
             stream.push_back({TKind::States, text, {}, {}});
             break;
         }
-        case 2: stream.push_back({TKind::Inf, QString::number(rng.bounded(10)), {}, {}}); break;
+        case 2:
+            stream.push_back({TKind::Inf, QString::number(rng.bounded(10)), {}, {}});
+            break;
         default:
             stream.push_back({TKind::CallOpen, {}, {}, {}});
-            stream.push_back({TKind::CallParty, QStringLiteral("Anna"), QStringLiteral("25"), QStringLiteral("IL5")});
+            stream.push_back(
+                {TKind::CallParty, QStringLiteral("Anna"), QStringLiteral("25"), QStringLiteral("IL5")});
             stream.push_back({TKind::CallClose, {}, {}, {}});
             break;
         }
@@ -97,15 +106,25 @@ void Run(benchmark::State& state, bool redrawLamps) {
         for (const TEvent& e : stream) {
             bool redraw = false;
             switch (e.kind) {
-            case TKind::State: redraw = view.State(e.text, 0, 0, 0, 0).RedrawKeyLamps; break;
+            case TKind::State:
+                redraw = view.State(e.text, 0, 0, 0, 0).RedrawKeyLamps;
+                break;
             case TKind::States:
                 pbx.SetPortStates(e.text);
                 redraw = true;
                 break;
-            case TKind::Inf: view.Inf(key, e.text, -1, -1); break;
-            case TKind::CallOpen: view.Call({}, {}, {}, act); break;
-            case TKind::CallParty: view.Call(e.cid, e.text, e.port, act); break;
-            case TKind::CallClose: view.Call({}, {}, {}, closeAct); break;
+            case TKind::Inf:
+                view.Inf(key, e.text, -1, -1);
+                break;
+            case TKind::CallOpen:
+                view.Call({}, {}, {}, act);
+                break;
+            case TKind::CallParty:
+                view.Call(e.cid, e.text, e.port, act);
+                break;
+            case TKind::CallClose:
+                view.Call({}, {}, {}, closeAct);
+                break;
             }
             if (redraw && redrawLamps) lamps.DrawKeyLamps(pbx, pbx.Line.KeyCount, true, images);
         }
@@ -113,8 +132,12 @@ void Run(benchmark::State& state, bool redrawLamps) {
     state.SetItemsProcessed(state.iterations() * int64_t(stream.size()));
 }
 
-void BM_EventStream(benchmark::State& state) { Run(state, true); }
-void BM_EventStreamWithoutLampRedraw(benchmark::State& state) { Run(state, false); }
+void BM_EventStream(benchmark::State& state) {
+    Run(state, true);
+}
+void BM_EventStreamWithoutLampRedraw(benchmark::State& state) {
+    Run(state, false);
+}
 
 } // namespace
 

@@ -27,16 +27,23 @@ void Tick(benchmark::State& state, uint8_t code) {
     TCountingSink sink;
     frames.DrawKeyLamps(pbx, TLine::kKeyCount, true, sink);
     sink.draws = 0;
-    for (auto _ : state) frames.TimerLed(pbx, sink);
+    for (auto _ : state)
+        frames.TimerLed(pbx, sink);
     state.counters["draws/tick"] = benchmark::Counter(double(sink.draws) / double(state.iterations()));
 }
 
 // Baseline: every key blinks fast, so all 112 frames change on every tick.
-void BM_TimerLedAllChanged(benchmark::State& state) { Tick(state, Lamp::RF); }
+void BM_TimerLedAllChanged(benchmark::State& state) {
+    Tick(state, Lamp::RF);
+}
 // Every key steady: no frame changes.
-void BM_TimerLedUnchanged(benchmark::State& state) { Tick(state, Lamp::GON); }
+void BM_TimerLedUnchanged(benchmark::State& state) {
+    Tick(state, Lamp::GON);
+}
 // Every key blinks slowly: frames change on one tick in five.
-void BM_TimerLedSlowBlink(benchmark::State& state) { Tick(state, Lamp::GS); }
+void BM_TimerLedSlowBlink(benchmark::State& state) {
+    Tick(state, Lamp::GS);
+}
 
 // Unchanged frames, but the lamp codes are rewritten between ticks (as a
 // handler does): the tick has to compare the codes, then finds nothing to draw.

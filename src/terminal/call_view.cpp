@@ -21,7 +21,9 @@ constexpr int kDialling = 1001;
 constexpr int kConnected = 1002;
 constexpr int kFromState = -1;
 
-int LedFrame(int value) { return value > 0 ? 1 : 0; }
+int LedFrame(int value) {
+    return value > 0 ? 1 : 0;
+}
 
 } // namespace
 
@@ -58,7 +60,9 @@ QString TCallView::LookUp(const QString& number, const QString& def, const QStri
     return PhoneBookName(number, def, separator);
 }
 
-void TCallView::SetKeys(const QString& text) { face_.SetLabelText(kKeys, text); }
+void TCallView::SetKeys(const QString& text) {
+    face_.SetLabelText(kKeys, text);
+}
 
 void TCallView::ClearDisplay() {
     if (!Settings.StableDisp) ShowParty(QString(), QString(), kFromState);
@@ -135,7 +139,8 @@ TCallEffects TCallView::Dial(const QString& pbxName, const QString& cid, const Q
     return {};
 }
 
-TCallEffects TCallView::Call(const QString& cid, const QString& pbxName, const QString& port, const QString& act) {
+TCallEffects TCallView::Call(const QString& cid, const QString& pbxName, const QString& port,
+                             const QString& act) {
     TCallEffects fx;
     QString name = pbxName;
     if (cid.isEmpty() && !port.isEmpty())
@@ -153,7 +158,8 @@ TCallEffects TCallView::Call(const QString& cid, const QString& pbxName, const Q
         fx.StopTimerDest = true;
     } else if (act == u"/ACT") {
         if (PartyCount >= 3) {
-            ShowParty(QString(), Text(230) + QStringLiteral(" ") + QString::number(PartyCount + 1), kConnected);
+            ShowParty(QString(), Text(230) + QStringLiteral(" ") + QString::number(PartyCount + 1),
+                      kConnected);
         } else if (!CallParties.isEmpty()) {
             const bool second = CallParties.size() == 2 && pbx_.IsAudioPort(CallParties[0].Port);
             const TCallParty& party = CallParties[second ? 1 : 0];
@@ -167,8 +173,8 @@ TCallEffects TCallView::Call(const QString& cid, const QString& pbxName, const Q
     return fx;
 }
 
-TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QString& pbxName, const QString& dest,
-                             const QString& destName, int pos, const QString& act) {
+TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QString& pbxName,
+                             const QString& dest, const QString& destName, int pos, const QString& act) {
     TCallEffects fx;
     QString display = pbxName;
     QString fronts;
@@ -238,11 +244,21 @@ void TCallView::ShowStatus(int mode, const QString& state) {
     const QString s = state.isEmpty() ? CallState : state;
     QString text;
     switch (mode) {
-    case kFromState: text = StateStatusText(s, TariffText); break;
-    case kRinging: text = Text(1000); break;
-    case kDialling: text = Text(1001); break;
-    case kConnected: text = Text(1002) + TariffText; break;
-    default: text = Text(1003); break;
+    case kFromState:
+        text = StateStatusText(s, TariffText);
+        break;
+    case kRinging:
+        text = Text(1000);
+        break;
+    case kDialling:
+        text = Text(1001);
+        break;
+    case kConnected:
+        text = Text(1002) + TariffText;
+        break;
+    default:
+        text = Text(1003);
+        break;
     }
     face_.SetLabelText(kStat, text);
     face_.SetTrayLabelText(QStringLiteral("LabelStat"), text);
@@ -257,8 +273,9 @@ void TCallView::ShowDestination(const QString& dest, const QString& destName) {
 }
 
 QString TCallView::TariffAmount(int tar) const {
-    return QString::number(tar / 100) + Settings.Delimiter + QStringLiteral("%1").arg(tar % 100, 2, 10, QLatin1Char('0')) +
-           QStringLiteral(" ") + Settings.Currency;
+    return QString::number(tar / 100) + Settings.Delimiter +
+           QStringLiteral("%1").arg(tar % 100, 2, 10, QLatin1Char('0')) + QStringLiteral(" ") +
+           Settings.Currency;
 }
 
 void TCallView::ShowTariff(int tar) {

@@ -17,14 +17,14 @@ struct TCallParty {
 
 // What a handler asks of the rest of the program besides the face.
 struct TCallEffects {
-    bool RedrawKeyLamps = false;  // full redraw of the key lamps
-    bool StartTimerDest = false;  // the destination stays 1.5 s, then ShowDestination("", "")
+    bool RedrawKeyLamps = false; // full redraw of the key lamps
+    bool StartTimerDest = false; // the destination stays 1.5 s, then ShowDestination("", "")
     bool StopTimerDest = false;
-    bool ShowPhoneBook = false;   // a new caller with Hiding 3
-    bool StateReported = false;   // a STATE: window activation, phone book, status bar, tray buttons
-    QString PreviousState;        // CallState before the STATE
-    bool InCall = false;          // the new state is "CAL"
-    bool FrontsEvent = false;     // a RING for the fronts queue
+    bool ShowPhoneBook = false; // a new caller with Hiding 3
+    bool StateReported = false; // a STATE: window activation, phone book, status bar, tray buttons
+    QString PreviousState;      // CallState before the STATE
+    bool InCall = false;        // the new state is "CAL"
+    bool FrontsEvent = false;   // a RING for the fronts queue
     QString FrontsAct;
     int FrontsPos = -1;
     QString FrontsName;
@@ -71,7 +71,7 @@ public:
     int RingPos = -1;
     bool DialArmed = true;
     QList<TCallParty> CallParties; // at most kMaxParties
-    int PartyCount = 0;           // parties of the list, stored or not
+    int PartyCount = 0;            // parties of the list, stored or not
 
     TCallEffects State(const QString& state, int status, int hfree, int mic, int menu);
     void Inf(const QString& act, const QString& key, int rmn, int tar);

@@ -14,7 +14,8 @@ constexpr bool OfferedByRange(int f) {
 
 constexpr std::array<uint8_t, kFeatureCount> MakeTable() {
     std::array<uint8_t, kFeatureCount> table{};
-    for (int f = 0; f < kFeatureCount; ++f) table[f] = OfferedByRange(f) ? 1 : 0;
+    for (int f = 0; f < kFeatureCount; ++f)
+        table[f] = OfferedByRange(f) ? 1 : 0;
     return table;
 }
 
@@ -25,9 +26,13 @@ constexpr int kSmall[] = {23, 25, 29, 106, 107, 111};
 
 const std::array<uint8_t, kFeatureCount> kFeatureTable = MakeTable();
 
-bool Offered(int feature) { return feature >= 0 && feature < kFeatureCount && (kFeatureTable[feature] & 1); }
+bool Offered(int feature) {
+    return feature >= 0 && feature < kFeatureCount && (kFeatureTable[feature] & 1);
+}
 
-bool NeverListed(int feature) { return std::find(std::begin(kNever), std::end(kNever), feature) != std::end(kNever); }
+bool NeverListed(int feature) {
+    return std::find(std::begin(kNever), std::end(kNever), feature) != std::end(kNever);
+}
 
 bool MissingOnSmallModel(int feature) {
     return std::find(std::begin(kSmall), std::end(kSmall), feature) != std::end(kSmall);

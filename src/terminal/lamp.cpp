@@ -26,16 +26,25 @@ std::array<uint8_t, kCadenceCount> ParseCadences(const QString& cad) {
 int Frame(uint8_t code, uint32_t fast, uint32_t slow, bool twoColour) {
     const int k = twoColour ? 2 : 1;
     switch (code) {
-    case RS: return int(slow % 2);
-    case RON: return 1;
-    case RF: return int(fast % 2);
-    case GS: return k * int(slow % 2);
-    case GON: return k;
-    case GF: return k * int(fast % 2);
-    default: return 0;
+    case RS:
+        return int(slow % 2);
+    case RON:
+        return 1;
+    case RF:
+        return int(fast % 2);
+    case GS:
+        return k * int(slow % 2);
+    case GON:
+        return k;
+    case GF:
+        return k * int(fast % 2);
+    default:
+        return 0;
     }
 }
 
-bool Blinks(uint8_t code) { return code == RS || code == RF || code == GS || code == GF; }
+bool Blinks(uint8_t code) {
+    return code == RS || code == RF || code == GS || code == GF;
+}
 
 } // namespace Lamp

@@ -9,12 +9,12 @@
 namespace Lamp {
 
 constexpr uint8_t OFF = 3;
-constexpr uint8_t RON = 7; // first colour, steady
+constexpr uint8_t RON = 7;  // first colour, steady
 constexpr uint8_t GON = 13; // second colour, steady
-constexpr uint8_t RF = 9; // first colour, fast blink
-constexpr uint8_t RS = 5; // first colour, slow blink
-constexpr uint8_t GF = 15; // second colour, fast blink
-constexpr uint8_t GS = 11; // second colour, slow blink
+constexpr uint8_t RF = 9;   // first colour, fast blink
+constexpr uint8_t RS = 5;   // first colour, slow blink
+constexpr uint8_t GF = 15;  // second colour, fast blink
+constexpr uint8_t GS = 11;  // second colour, slow blink
 
 constexpr int kCadenceCount = 8;
 

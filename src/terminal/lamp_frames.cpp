@@ -14,16 +14,21 @@ constexpr uint8_t kSlowBit = 2;
 uint8_t BlinkBits(uint8_t code) {
     switch (code) {
     case Lamp::RF:
-    case Lamp::GF: return kFastBit;
+    case Lamp::GF:
+        return kFastBit;
     case Lamp::RS:
-    case Lamp::GS: return kSlowBit;
-    default: return 0;
+    case Lamp::GS:
+        return kSlowBit;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-TLampFrames::TLampFrames() { drawn_.fill(-1); }
+TLampFrames::TLampFrames() {
+    drawn_.fill(-1);
+}
 
 void TLampFrames::Invalidate() {
     drawn_.fill(-1);

@@ -54,6 +54,6 @@ private:
     int seenCount_ = -1;
     bool seenTwoColour_ = false;
     uint8_t seenPhase_ = 0;
-    uint8_t blinkMask_ = 0; // which counters the seen lamps follow
+    uint8_t blinkMask_ = 0;    // which counters the seen lamps follow
     bool steadyDrawn_ = false; // the seen steady lamps are all drawn
 };

@@ -19,7 +19,9 @@ constexpr TFlagToken kFlagTokens[] = {
     {u"DND", true, 0x01},  {u"LCK", true, 0x04},  {u"BLK", true, 0x08},  {u"SNA", true, 0x10},
 };
 
-QString Hex2(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
+QString Hex2(int value) {
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
 
 } // namespace
 
@@ -35,7 +37,8 @@ void TLine::SetKeyCode(int index, int code) {
 }
 
 void TLine::ClearKeys(int from) {
-    for (int i = qMax(from, 0); i < kKeyCount; ++i) Keys[i] = {};
+    for (int i = qMax(from, 0); i < kKeyCount; ++i)
+        Keys[i] = {};
     KeyCount = 0;
 }
 
@@ -62,7 +65,8 @@ void TLine::SetDssText(const QString& dss) {
 
 QString TLine::DssText() const {
     QString text;
-    for (int i = 0; i < KeyCount && i < kKeyCount; ++i) text += Hex2(Keys[i].Kind) + Hex2(Keys[i].Param);
+    for (int i = 0; i < KeyCount && i < kKeyCount; ++i)
+        text += Hex2(Keys[i].Kind) + Hex2(Keys[i].Param);
     return text;
 }
 
@@ -142,8 +146,8 @@ void TLine::ResetForwarding() {
     ExtDest.clear();
 }
 
-void TLine::SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest, const QString& extDest,
-                          const QString& follow, const QString& cfn) {
+void TLine::SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest,
+                          const QString& extDest, const QString& follow, const QString& cfn) {
     CFU = cfu;
     CFB = cfb;
     BabyDest = babyDest;
@@ -154,12 +158,18 @@ void TLine::SetForwarding(const QString& cfu, const QString& cfb, const QString&
 
 QString TLine::ForwardingText(int kind) const {
     switch (kind) {
-    case 0: return DestinationText(CFU);
-    case 1: return DestinationText(CFB);
-    case 2: return DestinationText(CFN);
-    case 3: return DestinationText(Follow);
-    case 4: return BabyDest;
-    default: return QStringLiteral("-");
+    case 0:
+        return DestinationText(CFU);
+    case 1:
+        return DestinationText(CFB);
+    case 2:
+        return DestinationText(CFN);
+    case 3:
+        return DestinationText(Follow);
+    case 4:
+        return BabyDest;
+    default:
+        return QStringLiteral("-");
     }
 }
 
@@ -173,8 +183,8 @@ QString TLine::DestinationText(const QString& dest) const {
     return dest;
 }
 
-void TLine::SetMobilityValues(const QString& text, const QString& call, int night, int day, const QString& bits,
-                              const QString& num) {
+void TLine::SetMobilityValues(const QString& text, const QString& call, int night, int day,
+                              const QString& bits, const QString& num) {
     MeText = text;
     MeNum = num;
     if (!text.isEmpty()) {

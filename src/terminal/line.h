@@ -101,8 +101,8 @@ public:
     TAttributes SysInfoBody() const;
 
     void ResetForwarding();
-    void SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest, const QString& extDest,
-                       const QString& follow, const QString& cfn);
+    void SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest,
+                       const QString& extDest, const QString& follow, const QString& cfn);
     // 0 CFU, 1 CFB, 2 CFN, 3 Follow (display form), 4 BabyDest as stored, other "-".
     QString ForwardingText(int kind) const;
     QString DestinationText(const QString& dest) const;

@@ -8,7 +8,9 @@ namespace {
 
 const QString kSection = QStringLiteral("PBX");
 
-QString ExtKey(int k) { return QStringLiteral("Ext") + QString::number(k + 1); }
+QString ExtKey(int k) {
+    return QStringLiteral("Ext") + QString::number(k + 1);
+}
 
 struct TTerminalPrefix {
     const char16_t* prefix;
@@ -16,8 +18,8 @@ struct TTerminalPrefix {
 };
 
 constexpr TTerminalPrefix kTerminalPrefixes[] = {
-    {u"UNK", 255}, {u"FCI", 3}, {u"H16", 0}, {u"H36", 0}, {u"H56", 0}, {u"CEN", 4},
-    {u"CBA", 6},   {u"CEC", 5}, {u"CST", 7}, {u"CAD", 8},
+    {u"UNK", 255}, {u"FCI", 3}, {u"H16", 0}, {u"H36", 0}, {u"H56", 0},
+    {u"CEN", 4},   {u"CBA", 6}, {u"CEC", 5}, {u"CST", 7}, {u"CAD", 8},
 };
 
 constexpr uint8_t kNoTerminal = 255;
@@ -37,12 +39,14 @@ TPBX::TPBX() {
 
 void TPBX::LoadTerminalIni(const TIniFile& ini) {
     Line.Terminal = ReadByte(ini, QStringLiteral("Terminal"), 5);
-    for (int k = 0; k < TLine::kExtCount; ++k) Line.Ext[k] = ReadByte(ini, ExtKey(k), 0);
+    for (int k = 0; k < TLine::kExtCount; ++k)
+        Line.Ext[k] = ReadByte(ini, ExtKey(k), 0);
 }
 
 void TPBX::SaveTerminalIni(TIniFile& ini) const {
     ini.WriteInteger(kSection, QStringLiteral("Terminal"), Line.Terminal);
-    for (int k = 0; k < TLine::kExtCount; ++k) ini.WriteInteger(kSection, ExtKey(k), Line.Ext[k]);
+    for (int k = 0; k < TLine::kExtCount; ++k)
+        ini.WriteInteger(kSection, ExtKey(k), Line.Ext[k]);
 }
 
 TRequests TPBX::OpenLine(int handle, int ownPort, bool illLine, bool commandRight) {
@@ -89,8 +93,10 @@ void TPBX::DetectTerminal() {
         if (dsc.startsWith(u"H56")) Line.Ext[0] = Line.Ext[1] = 3;
         return;
     case 3:
-    case kNoTerminal: return;
-    default: break;
+    case kNoTerminal:
+        return;
+    default:
+        break;
     }
     const QString fields = dsc.mid(4) + QStringLiteral("   -   -   -   ");
     for (int k = 0; k < TLine::kExtCount; ++k) {
@@ -124,11 +130,20 @@ void TPBX::AddPortInfo(const QString& pbx, const QString& port, const QString& t
         ++IlCount;
         if (type == u"AUDIO" && AudioCount < kMaxAudioPorts) AudioPorts[AudioCount++] = port;
         break;
-    case TPortKind::CO: ++CoCount; break;
-    case TPortKind::GS: ++GsCount; break;
-    case TPortKind::IS: ++IsCount; break;
-    case TPortKind::VOIP: ++VoipCount; break;
-    case TPortKind::Other: break;
+    case TPortKind::CO:
+        ++CoCount;
+        break;
+    case TPortKind::GS:
+        ++GsCount;
+        break;
+    case TPortKind::IS:
+        ++IsCount;
+        break;
+    case TPortKind::VOIP:
+        ++VoipCount;
+        break;
+    case TPortKind::Other:
+        break;
     }
 }
 
@@ -219,9 +234,13 @@ int TPBX::ParseLineChoice(const QString& text) {
 
 QString TPBX::LineChoiceText(int code) {
     switch (code) {
-    case kChoiceInternal: return QStringLiteral("Internal");
-    case kChoiceAutomatic: return QStringLiteral("Automatic");
-    case kChoiceNone: return QStringLiteral("-");
-    default: return QStringLiteral("Trunk") + QString::number(code - kChoiceTrunk);
+    case kChoiceInternal:
+        return QStringLiteral("Internal");
+    case kChoiceAutomatic:
+        return QStringLiteral("Automatic");
+    case kChoiceNone:
+        return QStringLiteral("-");
+    default:
+        return QStringLiteral("Trunk") + QString::number(code - kChoiceTrunk);
     }
 }

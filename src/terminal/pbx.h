@@ -102,8 +102,8 @@ public:
 
     // SYSINFO GET/CHG answer. Returns whether the terminal or a module type changed.
     bool ApplySysInfo(const QString& act, const TSysInfo& info);
-    void SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest, const QString& extDest,
-                       const QString& follow, const QString& cfn);
+    void SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest,
+                       const QString& extDest, const QString& follow, const QString& cfn);
     void SetMobility(const QString& act, const QString& text, const QString& call, int night, int day,
                      const QString& bits, const QString& num);
 

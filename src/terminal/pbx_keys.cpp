@@ -15,7 +15,9 @@ constexpr int kCommonCount = 200;
 // Feature listed right after feature 24 rather than on its own place.
 constexpr int kFeatureAfter24 = 72;
 
-TKey Function(int f) { return {KeyKind::Function, uint8_t(f)}; }
+TKey Function(int f) {
+    return {KeyKind::Function, uint8_t(f)};
+}
 
 void AddNamed(TCodeList& list, const std::function<QStringList()>& names, int count, int base) {
     if (!names) return;
@@ -35,8 +37,10 @@ void TPBX::BuildCatalogue() {
         Catalogue.append({line ? p.Num : p.Port, kDssBase + p.Code});
     }
     for (int i = 0; i < Features::kFunctionNameCount; ++i)
-        Catalogue.append({Text(Features::kFunctionNames[i].text), kFunctionBase + Features::kFunctionNames[i].function});
-    for (int n = 1; n <= 8; ++n) Catalogue.append({Text(120012) + QString::number(n), kFunctionBase + 3 + n});
+        Catalogue.append(
+            {Text(Features::kFunctionNames[i].text), kFunctionBase + Features::kFunctionNames[i].function});
+    for (int n = 1; n <= 8; ++n)
+        Catalogue.append({Text(120012) + QString::number(n), kFunctionBase + 3 + n});
     if (Line.Flag(TLineFlag::ARP)) Catalogue.append({Text(120013), kFunctionBase + 3});
     for (int f = 0; f < Features::kFeatureCount; ++f) {
         const bool listed = Features::Offered(f) && !Features::NeverListed(f) &&
@@ -58,7 +62,8 @@ QString TPBX::KeyLabel(int index) const {
 
 int TPBX::SetLineKeys(int from, int count) {
     const int n = qMin<int>(qMin<int>(IlCount, PortCount), count);
-    for (int i = 0; i < n && from + i < TLine::kKeyCount; ++i) Line.Keys[from + i] = {KeyKind::Dss, uint8_t(i)};
+    for (int i = 0; i < n && from + i < TLine::kKeyCount; ++i)
+        Line.Keys[from + i] = {KeyKind::Dss, uint8_t(i)};
     return n;
 }
 
@@ -80,13 +85,15 @@ int TPBX::AddTrunkKeys(int from, int limit) {
     addKind(TPortKind::IS, 2);
     addKind(TPortKind::GS, 1);
     addKind(TPortKind::CO, 1);
-    for (int i = 16; i < IlCount && i < PortCount; ++i) add(uint8_t(i));
+    for (int i = 16; i < IlCount && i < PortCount; ++i)
+        add(uint8_t(i));
     return key - from;
 }
 
 void TPBX::LoadDefaultKeys() {
     switch (Line.Terminal) {
-    case 255: return;
+    case 255:
+        return;
     case 0:
     case 3: {
         Line.ClearKeys(0);
@@ -94,12 +101,14 @@ void TPBX::LoadDefaultKeys() {
         Line.KeyCount = 16 + (Line.Terminal == 3 ? AddTrunkKeys(16, 20) : 0);
         return;
     }
-    default: break;
+    default:
+        break;
     }
     static constexpr int functions[16] = {21, 30, 22, 27, 24, 26, 23, 28, 25, 21, 24, 26, 23, 32, 28, 36};
     static constexpr int lines[7] = {0, 6, 1, 5, 2, 4, 3};
     Line.ClearKeys(23);
-    for (int i = 0; i < 16; ++i) Line.Keys[i] = Function(functions[i]);
+    for (int i = 0; i < 16; ++i)
+        Line.Keys[i] = Function(functions[i]);
     for (int i = 0; i < 7; ++i)
         Line.Keys[16 + i] = {lines[i] < qMin<int>(IlCount, PortCount) ? KeyKind::Dss : KeyKind::None,
                              uint8_t(lines[i])};
@@ -109,12 +118,14 @@ void TPBX::LoadDefaultKeys() {
 
 void TPBX::LoadManagerKeys(const std::array<uint8_t, 4>& functions) {
     switch (Line.Terminal) {
-    case 255: return;
+    case 255:
+        return;
     case 0:
     case 3:
         Line.ClearKeys(0);
         SetLineKeys(0, 8);
-        for (int i = 0; i < 4; ++i) Line.Keys[11 + i] = Function(functions[i]);
+        for (int i = 0; i < 4; ++i)
+            Line.Keys[11 + i] = Function(functions[i]);
         Line.Keys[15] = Function(0);
         Line.KeyCount = 16;
         return;
@@ -122,16 +133,21 @@ void TPBX::LoadManagerKeys(const std::array<uint8_t, 4>& functions) {
         Line.ClearKeys(23);
         SetLineKeys(23, 8);
         const int b = Line.Ext[0] == 2 ? 36 : 34;
-        for (int i = 0; i < 4; ++i) Line.Keys[b + i] = Function(functions[i]);
+        for (int i = 0; i < 4; ++i)
+            Line.Keys[b + i] = Function(functions[i]);
         Line.Keys[b + 4] = Function(0);
         Line.KeyCount = b + 5;
     }
     }
 }
 
-void TPBX::LoadDirectorKeys() { LoadManagerKeys({15, 12, 13, 2}); }
+void TPBX::LoadDirectorKeys() {
+    LoadManagerKeys({15, 12, 13, 2});
+}
 
-void TPBX::LoadOperatorKeys() { LoadManagerKeys({4, 14, 16, 1}); }
+void TPBX::LoadOperatorKeys() {
+    LoadManagerKeys({4, 14, 16, 1});
+}
 
 bool TPBX::ApplySysInfo(const QString& act, const TSysInfo& info) {
     if (act != u"GET" && act != u"CHG") return false;
@@ -144,8 +160,8 @@ bool TPBX::ApplySysInfo(const QString& act, const TSysInfo& info) {
     return terminal != Line.Terminal || ext != Line.Ext;
 }
 
-void TPBX::SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest, const QString& extDest,
-                         const QString& follow, const QString& cfn) {
+void TPBX::SetForwarding(const QString& cfu, const QString& cfb, const QString& babyDest,
+                         const QString& extDest, const QString& follow, const QString& cfn) {
     Line.SetForwarding(cfu, cfb, babyDest, extDest, follow, cfn);
 }
 

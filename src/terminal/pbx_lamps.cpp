@@ -10,14 +10,17 @@ uint8_t StateByte(const QString& text, qsizetype pos) {
     return value < 0 ? 0 : uint8_t(value);
 }
 
-bool IsAct(const QString& act) { return act == u"GET" || act == u"CHG"; }
+bool IsAct(const QString& act) {
+    return act == u"GET" || act == u"CHG";
+}
 
 } // namespace
 
 void TPBX::SetPortStates(const QString& text) {
     if (text.isEmpty()) return;
     for (int port = 0; port < kMaxPorts && qsizetype(port) * 8 < text.size(); ++port)
-        for (int s = 0; s < 4; ++s) PortStates[port][s] = StateByte(text, qsizetype(port) * 8 + s * 2);
+        for (int s = 0; s < 4; ++s)
+            PortStates[port][s] = StateByte(text, qsizetype(port) * 8 + s * 2);
     UpdateDssLamps();
 }
 
@@ -32,31 +35,45 @@ uint8_t TPBX::DssLamp(uint8_t p) const {
     int position;
     const int n = p & 0x1F;
     switch (p & 0xE0) {
-    case 0x80: position = IlCount + n; break;
-    case 0xA0: position = IlCount + CoCount + n; break;
+    case 0x80:
+        position = IlCount + n;
+        break;
+    case 0xA0:
+        position = IlCount + CoCount + n;
+        break;
     case 0xE0:
         // VOIP codes are 0xF0 + index: the index is the low four bits.
-        position = (p & 0x10) ? IlCount + CoCount + GsCount + IsCount + (p & 0x0F) : IlCount + CoCount + GsCount + n;
+        position =
+            (p & 0x10) ? IlCount + CoCount + GsCount + IsCount + (p & 0x0F) : IlCount + CoCount + GsCount + n;
         break;
-    default: position = p; break;
+    default:
+        position = p;
+        break;
     }
     const auto& T = position < kMaxPorts ? PortStates[position] : none;
     const bool ownParty = T[1] == own;
     const bool ownKey = p == own;
     switch (T[0]) {
-    case 0: return Lamp::OFF;
-    case 1: return ownParty || ownKey ? Lamp::GF : Lamp::RF;
+    case 0:
+        return Lamp::OFF;
+    case 1:
+        return ownParty || ownKey ? Lamp::GF : Lamp::RF;
     case 2:
-    case 14: return T[1] == A ? Lamp::GON : Lamp::RON;
+    case 14:
+        return T[1] == A ? Lamp::GON : Lamp::RON;
     case 5:
-    case 7: return ownParty ? Lamp::GS : Lamp::RS;
-    case 6: return Lamp::GS;
+    case 7:
+        return ownParty ? Lamp::GS : Lamp::RS;
+    case 6:
+        return Lamp::GS;
     case 8:
         if (O[0] == 1 && p == B) return Lamp::GF;
         if (ownKey) return Lamp::GON;
         return p < IlCount ? Lamp::RON : Lamp::RF;
-    case 9: return ownParty || ownKey ? Lamp::GON : Lamp::RON;
-    default: return ownKey ? Lamp::GON : Lamp::RON;
+    case 9:
+        return ownParty || ownKey ? Lamp::GON : Lamp::RON;
+    default:
+        return ownKey ? Lamp::GON : Lamp::RON;
     }
 }
 
@@ -85,15 +102,32 @@ void TPBX::SetLedCadences(const QString& act, const QString& cad) {
         if (Line.Keys[i].Kind != KeyKind::Function) continue;
         uint8_t& lamp = KeyLamps[i];
         switch (Line.Keys[i].Param) {
-        case 23: lamp = t[0]; break;
-        case 26: lamp = t[1]; break;
-        case 28: lamp = t[2]; break;
-        case 32: lamp = t[3]; break;
-        case 0: lamp = slow0 ? Lamp::RS : Lamp::OFF; break;
-        case 21: lamp = t[5]; break;
-        case 22: lamp = t[6]; break;
-        case 24: lamp = t[7]; break;
-        default: break;
+        case 23:
+            lamp = t[0];
+            break;
+        case 26:
+            lamp = t[1];
+            break;
+        case 28:
+            lamp = t[2];
+            break;
+        case 32:
+            lamp = t[3];
+            break;
+        case 0:
+            lamp = slow0 ? Lamp::RS : Lamp::OFF;
+            break;
+        case 21:
+            lamp = t[5];
+            break;
+        case 22:
+            lamp = t[6];
+            break;
+        case 24:
+            lamp = t[7];
+            break;
+        default:
+            break;
         }
     }
     UpdateFunctionLamps();
@@ -111,8 +145,12 @@ void TPBX::UpdateFunctionLamps() {
         case 1:
             if (group) lamp = lit(GroupMode[g - 1] == 'N');
             break;
-        case 2: lamp = lit(Line.Flag(TLineFlag::DND)); break;
-        case 14: lamp = lit(Line.Flag(TLineFlag::LCK)); break;
+        case 2:
+            lamp = lit(Line.Flag(TLineFlag::DND));
+            break;
+        case 14:
+            lamp = lit(Line.Flag(TLineFlag::LCK));
+            break;
         case 17:
             if (group) lamp = lit(Line.MeDay != 0);
             break;
@@ -122,9 +160,14 @@ void TPBX::UpdateFunctionLamps() {
         case 19:
             if (group) lamp = lit(Line.MeDay != 0 || Line.MeNight != 0);
             break;
-        case 20: lamp = lit(!Line.Flag(TLineFlag::SNA)); break;
-        case 25: lamp = lit(MenuActive); break;
-        default: break;
+        case 20:
+            lamp = lit(!Line.Flag(TLineFlag::SNA));
+            break;
+        case 25:
+            lamp = lit(MenuActive);
+            break;
+        default:
+            break;
         }
     }
 }

@@ -12,8 +12,8 @@ struct TPrefix {
 
 // IL codes 0x00-0x7F, CO 0x80-0x9F, GS 0xA0-0xBF, IS 0xE0-0xEF, VOIP 0xF0-0xFE (0xFF is "no port").
 constexpr TPrefix kPrefixes[] = {
-    {u"IL", 2, TPortKind::IL, 0x00, 128}, {u"CO", 2, TPortKind::CO, 0x80, 32},
-    {u"GS", 2, TPortKind::GS, 0xA0, 32},  {u"IS", 2, TPortKind::IS, 0xE0, 16},
+    {u"IL", 2, TPortKind::IL, 0x00, 128},    {u"CO", 2, TPortKind::CO, 0x80, 32},
+    {u"GS", 2, TPortKind::GS, 0xA0, 32},     {u"IS", 2, TPortKind::IS, 0xE0, 16},
     {u"VOIP", 4, TPortKind::VOIP, 0xF0, 15},
 };
 

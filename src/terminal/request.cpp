@@ -5,7 +5,9 @@ TRequest& TRequest::Add(const QString& name, const QString& value) {
     return *this;
 }
 
-TRequest& TRequest::Add(const QString& name, int value) { return Add(name, QString::number(value)); }
+TRequest& TRequest::Add(const QString& name, int value) {
+    return Add(name, QString::number(value));
+}
 
 QString TRequest::Value(const QString& name) const {
     for (const TAttribute& a : Attributes)
@@ -21,6 +23,7 @@ bool TRequest::Has(const QString& name) const {
 
 QString TRequest::Text() const {
     QString text = QStringLiteral("<req ");
-    for (const TAttribute& a : Attributes) text += a.Name + QStringLiteral("=\"") + a.Value + QStringLiteral("\" ");
+    for (const TAttribute& a : Attributes)
+        text += a.Name + QStringLiteral("=\"") + a.Value + QStringLiteral("\" ");
     return text + QStringLiteral("/>");
 }

@@ -45,7 +45,8 @@ void DrawWaves(QPainter& p, const QColor& colour, int count) {
 void DrawDots(QPainter& p, const QColor& colour, int count) {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    for (int i = 0; i < count; ++i) p.drawEllipse(QRectF(5 + 5 * i, 3, 4, 4));
+    for (int i = 0; i < count; ++i)
+        p.drawEllipse(QRectF(5 + 5 * i, 3, 4, 4));
 }
 
 void DrawCross(QPainter& p, const QColor& colour) {
@@ -86,7 +87,9 @@ QImage Icon(int index, bool secondList) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     switch (index) {
-    case 0: DrawHandset(p, c.handset, false); break;
+    case 0:
+        DrawHandset(p, c.handset, false);
+        break;
     case 1:
     case 2:
         DrawHandset(p, c.handset, true);
@@ -122,7 +125,8 @@ QImage Icon(int index, bool secondList) {
 
 QList<QImage> List(bool secondList) {
     QList<QImage> list;
-    for (int i = 0; i < kCount; ++i) list.append(Icon(i, secondList));
+    for (int i = 0; i < kCount; ++i)
+        list.append(Icon(i, secondList));
     return list;
 }
 

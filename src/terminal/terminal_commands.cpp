@@ -8,7 +8,9 @@ const QString kNum = QStringLiteral("Num");
 const QString kState = QStringLiteral("State");
 const QString kDial = QStringLiteral("DIAL");
 
-bool IsDialChar(QChar c) { return (c >= u'0' && c <= u'9') || c == u'*' || c == u'#'; }
+bool IsDialChar(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'*' || c == u'#';
+}
 
 } // namespace
 
@@ -16,7 +18,8 @@ QString TTerminalCommands::DialNumber(const QString& number, QChar kind) const {
     return DialNumber(number, kind, LineAttributes);
 }
 
-QString TTerminalCommands::DialNumber(const QString& number, QChar kind, const QString& lineAttributes) const {
+QString TTerminalCommands::DialNumber(const QString& number, QChar kind,
+                                      const QString& lineAttributes) const {
     QString result = number;
     for (const QString& entry : Prefixes) {
         const qsizetype eq = entry.indexOf(u'=');
@@ -59,7 +62,9 @@ TRequests TTerminalCommands::SendSpeakerText(const QString& state) const {
     return One(r);
 }
 
-TRequests TTerminalCommands::SendCancel() const { return One(Comm(QStringLiteral("CANC"))); }
+TRequests TTerminalCommands::SendCancel() const {
+    return One(Comm(QStringLiteral("CANC")));
+}
 
 TRequests TTerminalCommands::Dial(const QString& number, QChar kind) const {
     if (!Allowed() || number.isEmpty()) return {};
@@ -69,9 +74,13 @@ TRequests TTerminalCommands::Dial(const QString& number, QChar kind) const {
     return out;
 }
 
-TRequests TTerminalCommands::SendMemory(int n) const { return One(Comm(QStringLiteral("MEM")).Add(kNum, n)); }
+TRequests TTerminalCommands::SendMemory(int n) const {
+    return One(Comm(QStringLiteral("MEM")).Add(kNum, n));
+}
 
-TRequests TTerminalCommands::SendShort(int n) const { return One(Comm(QStringLiteral("SHORT")).Add(kNum, n)); }
+TRequests TTerminalCommands::SendShort(int n) const {
+    return One(Comm(QStringLiteral("SHORT")).Add(kNum, n));
+}
 
 TRequests TTerminalCommands::TransferTo(const QString& number, QChar kind) const {
     if (!Allowed() || number.isEmpty()) return {};
@@ -79,8 +88,8 @@ TRequests TTerminalCommands::TransferTo(const QString& number, QChar kind) const
         return {Comm(kDial).Add(kNum, QStringLiteral("F") + DialNumber(number, kind, QStringLiteral("TRS")))};
     if (CallState == u"DIA") {
         const QString speaker = QStringLiteral("SPEAKER");
-        return {Comm(speaker).Add(kState, QStringLiteral("0")), Comm(speaker).Add(kState, QStringLiteral("1")),
-                Comm(kDial).Add(kNum, QStringLiteral("*"))};
+        return {Comm(speaker).Add(kState, QStringLiteral("0")),
+                Comm(speaker).Add(kState, QStringLiteral("1")), Comm(kDial).Add(kNum, QStringLiteral("*"))};
     }
     return {};
 }
@@ -94,30 +103,52 @@ TRequests TTerminalCommands::SendAction(int code) const {
     if (code >= 1 && code <= 9) return KeyboardDial(QChar(u'0' + code));
     if (code >= 600 && code <= 711) return One(Comm(QStringLiteral("DSS") + QString::number(code - 600)));
     switch (code) {
-    case 10: return KeyboardDial(u'0');
-    case 11: return KeyboardDial(u'*');
-    case 12: return KeyboardDial(u'#');
-    case 100: return One(Comm(QStringLiteral("MUTE")));
-    case 102: return KeyboardVolume(true);
-    case 103: return KeyboardVolume(false);
-    case 201: return SendCancel();
-    case 202: return SendSpeaker(-1);
-    case 300: return One(Comm(QStringLiteral("CONF")));
-    case 301: return One(Comm(QStringLiteral("REDIAL")));
-    case 302: return KeyboardSpeedDial();
-    case 303: return One(Comm(QStringLiteral("PARK")));
-    case 305: return KeyboardTransfer();
-    case 306: return KeyboardFlash();
-    case 307: return One(Comm(QStringLiteral("DND")));
-    default: return {};
+    case 10:
+        return KeyboardDial(u'0');
+    case 11:
+        return KeyboardDial(u'*');
+    case 12:
+        return KeyboardDial(u'#');
+    case 100:
+        return One(Comm(QStringLiteral("MUTE")));
+    case 102:
+        return KeyboardVolume(true);
+    case 103:
+        return KeyboardVolume(false);
+    case 201:
+        return SendCancel();
+    case 202:
+        return SendSpeaker(-1);
+    case 300:
+        return One(Comm(QStringLiteral("CONF")));
+    case 301:
+        return One(Comm(QStringLiteral("REDIAL")));
+    case 302:
+        return KeyboardSpeedDial();
+    case 303:
+        return One(Comm(QStringLiteral("PARK")));
+    case 305:
+        return KeyboardTransfer();
+    case 306:
+        return KeyboardFlash();
+    case 307:
+        return One(Comm(QStringLiteral("DND")));
+    default:
+        return {};
     }
 }
 
-TRequests TTerminalCommands::KeyboardFlash() const { return One(Comm(kDial).Add(kNum, QStringLiteral("F"))); }
+TRequests TTerminalCommands::KeyboardFlash() const {
+    return One(Comm(kDial).Add(kNum, QStringLiteral("F")));
+}
 
-TRequests TTerminalCommands::KeyboardTransfer() const { return One(Comm(QStringLiteral("TRF"))); }
+TRequests TTerminalCommands::KeyboardTransfer() const {
+    return One(Comm(QStringLiteral("TRF")));
+}
 
-TRequests TTerminalCommands::KeyboardSpeedDial() const { return One(Comm(QStringLiteral("SPD"))); }
+TRequests TTerminalCommands::KeyboardSpeedDial() const {
+    return One(Comm(QStringLiteral("SPD")));
+}
 
 TRequests TTerminalCommands::KeyboardVolume(bool up) const {
     return One(Comm(QStringLiteral("VOLUME")).Add(kState, up ? QStringLiteral("+1") : QStringLiteral("-1")));

@@ -56,7 +56,9 @@ class TestCallView : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { SetTextProvider([](int n) { return QString("T%1").arg(n); }); }
+    void init() {
+        SetTextProvider([](int n) { return QString("T%1").arg(n); });
+    }
     void cleanup() { SetTextProvider(nullptr); }
 
     void stateTable_data() {
@@ -110,11 +112,16 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("keysCleared");
         QTest::addColumn<bool>("tariffCleared");
-        QTest::newRow("hang up") << "CAL" << "REL" << true << true;
-        QTest::newRow("idle again") << "REL" << "REL" << false << false;
-        QTest::newRow("answered") << "DIA" << "CAL" << true << false;
-        QTest::newRow("still connected") << "CAL" << "CAL" << false << false;
-        QTest::newRow("busy") << "DIA" << "BUS" << false << false;
+        QTest::newRow("hang up") << "CAL"
+                                 << "REL" << true << true;
+        QTest::newRow("idle again") << "REL"
+                                    << "REL" << false << false;
+        QTest::newRow("answered") << "DIA"
+                                  << "CAL" << true << false;
+        QTest::newRow("still connected") << "CAL"
+                                         << "CAL" << false << false;
+        QTest::newRow("busy") << "DIA"
+                              << "BUS" << false << false;
     }
     void stateTransitions() {
         QFETCH(QString, from);
@@ -135,17 +142,50 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("result");
-        QTest::newRow("dialling appends") << "DIA" << "12" << "5" << "125";
-        QTest::newRow("ringing ignores") << "RNG" << "12" << "5" << "12";
-        QTest::newRow("busy ignores") << "BUS" << "12" << "5" << "12";
-        QTest::newRow("connected CLR ignored") << "CAL" << "12" << "CLR" << "12";
-        QTest::newRow("lifted SPD ignored") << "PCK" << "12" << "SPD" << "12";
-        QTest::newRow("connected CNC appended") << "CAL" << "12" << "CNC" << "12CNC";
-        QTest::newRow("idle CLR empties") << "REL" << "12" << "CLR" << "";
-        QTest::newRow("idle SPD deletes") << "REL" << "12" << "SPD" << "1";
-        QTest::newRow("idle CNC deletes") << "REL" << "12" << "CNC" << "1";
-        QTest::newRow("idle CNC on empty") << "REL" << "" << "CNC" << "";
-        QTest::newRow("idle appends") << "REL" << "1" << "7" << "17";
+        QTest::newRow("dialling appends") << "DIA"
+                                          << "12"
+                                          << "5"
+                                          << "125";
+        QTest::newRow("ringing ignores") << "RNG"
+                                         << "12"
+                                         << "5"
+                                         << "12";
+        QTest::newRow("busy ignores") << "BUS"
+                                      << "12"
+                                      << "5"
+                                      << "12";
+        QTest::newRow("connected CLR ignored") << "CAL"
+                                               << "12"
+                                               << "CLR"
+                                               << "12";
+        QTest::newRow("lifted SPD ignored") << "PCK"
+                                            << "12"
+                                            << "SPD"
+                                            << "12";
+        QTest::newRow("connected CNC appended") << "CAL"
+                                                << "12"
+                                                << "CNC"
+                                                << "12CNC";
+        QTest::newRow("idle CLR empties") << "REL"
+                                          << "12"
+                                          << "CLR"
+                                          << "";
+        QTest::newRow("idle SPD deletes") << "REL"
+                                          << "12"
+                                          << "SPD"
+                                          << "1";
+        QTest::newRow("idle CNC deletes") << "REL"
+                                          << "12"
+                                          << "CNC"
+                                          << "1";
+        QTest::newRow("idle CNC on empty") << "REL"
+                                           << ""
+                                           << "CNC"
+                                           << "";
+        QTest::newRow("idle appends") << "REL"
+                                      << "1"
+                                      << "7"
+                                      << "17";
     }
     void infKey() {
         QFETCH(QString, state);
@@ -186,14 +226,22 @@ private slots:
         QTest::addColumn<bool>("label");
         QTest::addColumn<QString>("shown");  // LabelTAR
         QTest::addColumn<QString>("status"); // LabelSTAT in state CAL
-        QTest::newRow("5") << 5 << "," << true << "0,05 Kc" << "T1002";
-        QTest::newRow("1200") << 1200 << "," << true << "12,00 Kc" << "T1002";
-        QTest::newRow("1234 dot") << 1234 << "." << true << "12.34 Kc" << "T1002";
-        QTest::newRow("zero") << 0 << "," << true << "0,00 Kc" << "T1002";
-        QTest::newRow("in the status") << 1234 << "," << false << "" << "T1002:12,34 Kc";
-        QTest::newRow("cleared") << -1 << "," << true << "" << "T1002";
-        QTest::newRow("cleared without label") << -1 << "," << false << "" << "T1002:0,50 Kc";
-        QTest::newRow("negative") << -250 << "," << true << "" << "T1002";
+        QTest::newRow("5") << 5 << "," << true << "0,05 Kc"
+                           << "T1002";
+        QTest::newRow("1200") << 1200 << "," << true << "12,00 Kc"
+                              << "T1002";
+        QTest::newRow("1234 dot") << 1234 << "." << true << "12.34 Kc"
+                                  << "T1002";
+        QTest::newRow("zero") << 0 << "," << true << "0,00 Kc"
+                              << "T1002";
+        QTest::newRow("in the status") << 1234 << "," << false << ""
+                                       << "T1002:12,34 Kc";
+        QTest::newRow("cleared") << -1 << "," << true << ""
+                                 << "T1002";
+        QTest::newRow("cleared without label") << -1 << "," << false << ""
+                                               << "T1002:0,50 Kc";
+        QTest::newRow("negative") << -250 << "," << true << ""
+                                  << "T1002";
     }
     void tariff() {
         QFETCH(int, tar);
@@ -220,13 +268,27 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("disp");
         QTest::addColumn<QString>("status");
-        QTest::newRow("named") << "25" << "Anna" << 1001 << "Anna" << "T1001";
-        QTest::newRow("no name") << "25" << "" << 1001 << "25" << "T1001";
-        QTest::newRow("default name") << "25" << "Untitled   " << 1000 << "25" << "T1000";
-        QTest::newRow("other language's default") << "25" << " Ohne Name " << 1002 << "25" << "T1002";
-        QTest::newRow("unknown caller") << "" << "" << 1000 << "T270" << "T1000";
-        QTest::newRow("clearing") << "" << "" << -1 << "" << "T1003";
-        QTest::newRow("other mode") << "25" << "Anna" << 7 << "Anna" << "T1003";
+        QTest::newRow("named") << "25"
+                               << "Anna" << 1001 << "Anna"
+                               << "T1001";
+        QTest::newRow("no name") << "25"
+                                 << "" << 1001 << "25"
+                                 << "T1001";
+        QTest::newRow("default name") << "25"
+                                      << "Untitled   " << 1000 << "25"
+                                      << "T1000";
+        QTest::newRow("other language's default") << "25"
+                                                  << " Ohne Name " << 1002 << "25"
+                                                  << "T1002";
+        QTest::newRow("unknown caller") << ""
+                                        << "" << 1000 << "T270"
+                                        << "T1000";
+        QTest::newRow("clearing") << ""
+                                  << "" << -1 << ""
+                                  << "T1003";
+        QTest::newRow("other mode") << "25"
+                                    << "Anna" << 7 << "Anna"
+                                    << "T1003";
     }
     void showParty() {
         QFETCH(QString, number);
@@ -325,7 +387,8 @@ private slots:
     void callPartiesBounded() {
         TFixture f;
         f.view.Call("", "", "", "ACT");
-        for (int i = 0; i < 70; ++i) f.view.Call(QString::number(100 + i), "", "IL3", "ACT");
+        for (int i = 0; i < 70; ++i)
+            f.view.Call(QString::number(100 + i), "", "IL3", "ACT");
         f.view.Call("", "", "", "/ACT");
         QCOMPARE(f.view.CallParties.size(), TCallView::kMaxParties);
         QCOMPARE(f.Disp(), QString("T230 71"));
@@ -370,7 +433,7 @@ private slots:
         f.view.Ring("CO1", "0601", "Alpha", "25", "Desk", 0, "ACT");
         f.view.Ring("", "", "", "", "", -1, "/ACT");
         TCallEffects fx = f.view.Ring("CO1", "0601", "Alpha", "25", "Desk", -1, "ACT"); // taken elsewhere
-        QVERIFY(!fx.ShowPhoneBook); // Hiding is not 3
+        QVERIFY(!fx.ShowPhoneBook);                                                     // Hiding is not 3
         fx = f.view.Ring("", "", "", "", "", -1, "/ACT");
         QVERIFY(fx.StartTimerDest);
         QCOMPARE(f.face.frames.value("ImageFRONT"), 0);
@@ -384,9 +447,18 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("disp");
         QTest::addColumn<QString>("fronts");
-        QTest::newRow("exchange name") << false << "0601" << "CO1" << "Alpha" << "";
-        QTest::newRow("phone book") << true << "0601" << "CO1" << "book:0601\n[Alpha]" << "book:0601([book:0601\n[Alpha]]";
-        QTest::newRow("no number") << true << "" << "IL3" << "T270\nCarl" << "Carl";
+        QTest::newRow("exchange name") << false << "0601"
+                                       << "CO1"
+                                       << "Alpha"
+                                       << "";
+        QTest::newRow("phone book") << true << "0601"
+                                    << "CO1"
+                                    << "book:0601\n[Alpha]"
+                                    << "book:0601([book:0601\n[Alpha]]";
+        QTest::newRow("no number") << true << ""
+                                   << "IL3"
+                                   << "T270\nCarl"
+                                   << "Carl";
     }
     void ringNames() {
         QFETCH(bool, localDbf);

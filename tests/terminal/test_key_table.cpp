@@ -9,27 +9,33 @@ namespace {
 // Keys 0..count-1 as "kind.param" words.
 QString KeysText(const TLine& line, int count) {
     QStringList words;
-    for (int i = 0; i < count; ++i) words << QString("%1.%2").arg(line.Keys[i].Kind).arg(line.Keys[i].Param);
+    for (int i = 0; i < count; ++i)
+        words << QString("%1.%2").arg(line.Keys[i].Kind).arg(line.Keys[i].Param);
     return words.join(' ');
 }
 
 // Expected layouts are spelled with these: DSS keys and function keys.
 QString Dss(std::initializer_list<int> params) {
     QStringList words;
-    for (int p : params) words << QString("1.%1").arg(p);
+    for (int p : params)
+        words << QString("1.%1").arg(p);
     return words.join(' ');
 }
 QString DssRange(int from, int to) {
     QStringList words;
-    for (int p = from; p <= to; ++p) words << QString("1.%1").arg(p);
+    for (int p = from; p <= to; ++p)
+        words << QString("1.%1").arg(p);
     return words.join(' ');
 }
 QString Fn(std::initializer_list<int> functions) {
     QStringList words;
-    for (int f : functions) words << QString("2.%1").arg(f);
+    for (int f : functions)
+        words << QString("2.%1").arg(f);
     return words.join(' ');
 }
-QString Empty(int count) { return QStringList(count, "0.0").join(' '); }
+QString Empty(int count) {
+    return QStringList(count, "0.0").join(' ');
+}
 QString Join(std::initializer_list<QString> parts) {
     QStringList words;
     for (const QString& p : parts)
@@ -40,15 +46,18 @@ QString Join(std::initializer_list<QString> parts) {
 // Extension lines IL1..IL<lines>, then the given trunk ports.
 void LoadPorts(TPBX& pbx, int lines, const QStringList& others) {
     pbx.AddPortInfo("SYS", "", "", "", "", "", -1);
-    for (int i = 1; i <= lines; ++i) pbx.AddPortInfo("SYS", QString("IL%1").arg(i), "SYS", "CEC", QString::number(20 + i), "", 1);
-    for (const QString& p : others) pbx.AddPortInfo("SYS", p, "", "", "", "", -1);
+    for (int i = 1; i <= lines; ++i)
+        pbx.AddPortInfo("SYS", QString("IL%1").arg(i), "SYS", "CEC", QString::number(20 + i), "", 1);
+    for (const QString& p : others)
+        pbx.AddPortInfo("SYS", p, "", "", "", "", -1);
 }
 
 const QStringList kTrunks{"CO1", "CO2", "CO3", "GS1", "GS2", "IS1", "IS2", "IS3", "IS4", "IS5"};
 
 QList<int> Codes(const TCodeList& list) {
     QList<int> codes;
-    for (const TNamedCode& c : list) codes << c.Code;
+    for (const TNamedCode& c : list)
+        codes << c.Code;
     return codes;
 }
 
@@ -58,7 +67,9 @@ class TestKeyTable : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { SetTextProvider([](int n) { return QString("T%1").arg(n); }); }
+    void init() {
+        SetTextProvider([](int n) { return QString("T%1").arg(n); });
+    }
     void cleanup() { SetTextProvider(nullptr); }
 
     void dss_data() {
@@ -66,13 +77,20 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("back");
-        QTest::newRow("two keys") << "0101020F" << 2 << "1.1 2.15" << "0101020F";
-        QTest::newRow("empty") << "" << 0 << "" << "";
-        QTest::newRow("lower case") << "0a0bffff" << 2 << "10.11 255.255" << "0A0BFFFF";
-        QTest::newRow("bad group is kind 0") << "01XY0203" << 2 << "0.0 2.3" << "00000203";
-        QTest::newRow("signs are no digits") << "+1010203" << 2 << "0.0 2.3" << "00000203";
-        QTest::newRow("partial group") << "010102" << 2 << "1.1 0.0" << "01010000";
-        QTest::newRow("trailing empty keys kept") << "02190000" << 2 << "2.25 0.0" << "02190000";
+        QTest::newRow("two keys") << "0101020F" << 2 << "1.1 2.15"
+                                  << "0101020F";
+        QTest::newRow("empty") << "" << 0 << ""
+                               << "";
+        QTest::newRow("lower case") << "0a0bffff" << 2 << "10.11 255.255"
+                                    << "0A0BFFFF";
+        QTest::newRow("bad group is kind 0") << "01XY0203" << 2 << "0.0 2.3"
+                                             << "00000203";
+        QTest::newRow("signs are no digits") << "+1010203" << 2 << "0.0 2.3"
+                                             << "00000203";
+        QTest::newRow("partial group") << "010102" << 2 << "1.1 0.0"
+                                       << "01010000";
+        QTest::newRow("trailing empty keys kept") << "02190000" << 2 << "2.25 0.0"
+                                                  << "02190000";
     }
     void dss() {
         QFETCH(QString, dss);
@@ -122,13 +140,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
         QTest::addColumn<int>("flags2");
-        QTest::newRow("substring test") << "DNDX-REM" << "REM-DND" << 0x01 << 0x01;
-        QTest::newRow("none") << "" << "" << 0 << 0;
+        QTest::newRow("substring test") << "DNDX-REM"
+                                        << "REM-DND" << 0x01 << 0x01;
+        QTest::newRow("none") << ""
+                              << "" << 0 << 0;
         QTest::newRow("every token, reversed")
             << "SNA-BLK-LCK-DND-NRD-CAC-UMV-ARP-AHS-CHS-CPT-REM"
             << "REM-CPT-CHS-AHS-ARP-UMV-CAC-NRD-DND-LCK-BLK-SNA" << 0xFF << 0x1D;
-        QTest::newRow("run together") << "SNAARP" << "ARP-SNA" << 0x10 << 0x10;
-        QTest::newRow("case sensitive") << "rem-dnd" << "" << 0 << 0;
+        QTest::newRow("run together") << "SNAARP"
+                                      << "ARP-SNA" << 0x10 << 0x10;
+        QTest::newRow("case sensitive") << "rem-dnd"
+                                        << "" << 0 << 0;
     }
     void flags() {
         QFETCH(QString, flg);
@@ -146,19 +168,27 @@ private slots:
     void tones_data() {
         QTest::addColumn<QString>("tones");
         QTest::addColumn<QString>("result");
-        QTest::newRow("bad field left") << "1-2-x-4" << "1-2-12-4-14-15-16-17-18";
-        QTest::newRow("empty") << "" << "10-11-12-13-14-15-16-17-18";
-        QTest::newRow("one") << "5" << "5-11-12-13-14-15-16-17-18";
-        QTest::newRow("more than nine") << "1-2-3-4-5-6-7-8-9-10-11" << "1-2-3-4-5-6-7-8-9";
-        QTest::newRow("empty field") << "1--3" << "1-11-3-13-14-15-16-17-18";
-        QTest::newRow("leading dash") << "-5" << "10-5-12-13-14-15-16-17-18";
-        QTest::newRow("dash is no sign") << "-1--2" << "10-1-12-2-14-15-16-17-18";
+        QTest::newRow("bad field left") << "1-2-x-4"
+                                        << "1-2-12-4-14-15-16-17-18";
+        QTest::newRow("empty") << ""
+                               << "10-11-12-13-14-15-16-17-18";
+        QTest::newRow("one") << "5"
+                             << "5-11-12-13-14-15-16-17-18";
+        QTest::newRow("more than nine") << "1-2-3-4-5-6-7-8-9-10-11"
+                                        << "1-2-3-4-5-6-7-8-9";
+        QTest::newRow("empty field") << "1--3"
+                                     << "1-11-3-13-14-15-16-17-18";
+        QTest::newRow("leading dash") << "-5"
+                                      << "10-5-12-13-14-15-16-17-18";
+        QTest::newRow("dash is no sign") << "-1--2"
+                                         << "10-1-12-2-14-15-16-17-18";
     }
     void tones() {
         QFETCH(QString, tones);
         QFETCH(QString, result);
         TLine line;
-        for (int i = 0; i < TLine::kToneCount; ++i) line.Tones[i] = 10 + i;
+        for (int i = 0; i < TLine::kToneCount; ++i)
+            line.Tones[i] = 10 + i;
         line.SetTonesFromText(tones);
         QCOMPARE(line.TonesText(), result);
     }
@@ -177,9 +207,15 @@ private slots:
         TLine line;
         line.ApplySysInfoValues(info);
         const TAttributes body = line.SysInfoBody();
-        const TAttributes expected{{"Dss", "0101020F0500"}, {"Flg", "ARP-DND-SNA"}, {"Key", "3"},
-                                   {"LCD", "4"},            {"SPK", "5"},            {"Ringer", "6"},
-                                   {"Head", "7"},           {"Hand", "-1"},          {"Tones", "1-2-3-4-5-6-7-8-9"}};
+        const TAttributes expected{{"Dss", "0101020F0500"},
+                                   {"Flg", "ARP-DND-SNA"},
+                                   {"Key", "3"},
+                                   {"LCD", "4"},
+                                   {"SPK", "5"},
+                                   {"Ringer", "6"},
+                                   {"Head", "7"},
+                                   {"Hand", "-1"},
+                                   {"Tones", "1-2-3-4-5-6-7-8-9"}};
         QCOMPARE(body, expected);
         // Read back, the body gives the same line.
         TSysInfo again;
@@ -251,11 +287,14 @@ private slots:
             texts << "T120013";
         }
         QList<int> offered;
-        for (int f = 0; f <= 53; ++f) offered << f;
+        for (int f = 0; f <= 53; ++f)
+            offered << f;
         offered << 55 << 59 << 68;
-        for (int f = 73; f <= 108; ++f) offered << f;
+        for (int f = 73; f <= 108; ++f)
+            offered << f;
         offered << 111 << 112 << 114;
-        for (int f = 116; f <= 124; ++f) offered << f;
+        for (int f = 116; f <= 124; ++f)
+            offered << f;
         const QList<int> never{27, 35, 36, 49, 53, 72, 101, 102, 103, 108, 112, 114};
         const QList<int> missingOnSmall{23, 25, 29, 106, 107, 111};
         for (int f : offered) {
@@ -268,11 +307,14 @@ private slots:
             }
         }
         codes << 768 + 0 << 768 + 2 << 1024 + 199;
-        texts << "Mum" << "Office" << "Last";
+        texts << "Mum"
+              << "Office"
+              << "Last";
 
         QCOMPARE(Codes(pbx.Catalogue), codes);
         QStringList gotTexts;
-        for (const TNamedCode& c : pbx.Catalogue) gotTexts << c.Text;
+        for (const TNamedCode& c : pbx.Catalogue)
+            gotTexts << c.Text;
         QCOMPARE(gotTexts, texts);
     }
 
@@ -288,7 +330,8 @@ private slots:
     void keyLabel() {
         QFETCH(int, code);
         QFETCH(QString, label);
-        SetTextProvider([](int n) { return n == 120000 ? QString("Short|Long text") : QString("T%1").arg(n); });
+        SetTextProvider(
+            [](int n) { return n == 120000 ? QString("Short|Long text") : QString("T%1").arg(n); });
         TPBX pbx;
         pbx.AddPortInfo("SYS", "", "", "", "", "", -1);
         pbx.AddPortInfo("SYS", "IL1", "SYS", "", "21", "A", 1);
@@ -306,10 +349,18 @@ private slots:
         QTest::addColumn<QString>("flg");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<int>("terminal");
-        QTest::newRow("flags only") << "CHG" << "CEC: 00" << "ARP" << false << 5;
-        QTest::newRow("new module") << "CHG" << "CEC: 16" << "" << true << 5;
-        QTest::newRow("new terminal") << "GET" << "CEN: 00" << "ARP" << true << 4;
-        QTest::newRow("other act") << "SET" << "CEN: 16" << "ARP" << false << 5;
+        QTest::newRow("flags only") << "CHG"
+                                    << "CEC: 00"
+                                    << "ARP" << false << 5;
+        QTest::newRow("new module") << "CHG"
+                                    << "CEC: 16"
+                                    << "" << true << 5;
+        QTest::newRow("new terminal") << "GET"
+                                      << "CEN: 00"
+                                      << "ARP" << true << 4;
+        QTest::newRow("other act") << "SET"
+                                   << "CEN: 16"
+                                   << "ARP" << false << 5;
     }
     void applySysInfo() {
         QFETCH(QString, act);
@@ -375,8 +426,8 @@ private slots:
             << 255 << 0 << 20 << kTrunks << "default" << 3 << "5.1 5.2 5.3";
         QTest::newRow("director H") << 0 << 0 << 20 << kTrunks << "director" << 16
                                     << Join({DssRange(0, 7), Empty(3), director, Fn({0})});
-        QTest::newRow("operator FCI few lines") << 3 << 0 << 2 << kTrunks << "operator" << 16
-                                                << Join({DssRange(0, 1), Empty(9), oper, Fn({0})});
+        QTest::newRow("operator FCI few lines")
+            << 3 << 0 << 2 << kTrunks << "operator" << 16 << Join({DssRange(0, 1), Empty(9), oper, Fn({0})});
         QTest::newRow("director system terminal")
             << 5 << 0 << 20 << kTrunks << "director" << 39
             << Join({"5.1 5.2 5.3", kept, DssRange(0, 7), Empty(3), director, Fn({0})});
@@ -418,17 +469,28 @@ private slots:
     void destinationText_data() {
         QTest::addColumn<QString>("dest");
         QTest::addColumn<QString>("text");
-        QTest::newRow("operator") << "OPER" << "T1100";
-        QTest::newRow("mail") << "MAIL" << "T1101";
-        QTest::newRow("group") << "GRP2" << "T11022";
-        QTest::newRow("trunk") << "TRK12" << "T110312";
-        QTest::newRow("VTS") << "VTS" << "T1104123";
-        QTest::newRow("ARS") << "ARS7" << "T11057:123";
-        QTest::newRow("ARS without digit") << "ARS" << "T1105:123";
-        QTest::newRow("whole word only") << "OPERX" << "OPERX";
-        QTest::newRow("VTS whole") << "VTS1" << "VTS1";
-        QTest::newRow("number") << "25" << "25";
-        QTest::newRow("none") << "-" << "-";
+        QTest::newRow("operator") << "OPER"
+                                  << "T1100";
+        QTest::newRow("mail") << "MAIL"
+                              << "T1101";
+        QTest::newRow("group") << "GRP2"
+                               << "T11022";
+        QTest::newRow("trunk") << "TRK12"
+                               << "T110312";
+        QTest::newRow("VTS") << "VTS"
+                             << "T1104123";
+        QTest::newRow("ARS") << "ARS7"
+                             << "T11057:123";
+        QTest::newRow("ARS without digit") << "ARS"
+                                           << "T1105:123";
+        QTest::newRow("whole word only") << "OPERX"
+                                         << "OPERX";
+        QTest::newRow("VTS whole") << "VTS1"
+                                   << "VTS1";
+        QTest::newRow("number") << "25"
+                                << "25";
+        QTest::newRow("none") << "-"
+                              << "-";
     }
     void destinationText() {
         QFETCH(QString, dest);

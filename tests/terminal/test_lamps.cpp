@@ -10,8 +10,10 @@ namespace {
 void LoadPorts(TPBX& pbx, int ownGroup = 1) {
     pbx.AddPortInfo("SYS", "", "", "", "", "", -1);
     for (int i = 1; i <= 4; ++i)
-        pbx.AddPortInfo("SYS", QString("IL%1").arg(i), "SYS", "CEC", QString::number(20 + i), "", i == 2 ? ownGroup : 1);
-    for (const char* p : {"CO1", "CO2", "GS1", "IS1", "IS2", "VOIP1", "VOIP2"}) pbx.AddPortInfo("SYS", p, "", "", "", "", -1);
+        pbx.AddPortInfo("SYS", QString("IL%1").arg(i), "SYS", "CEC", QString::number(20 + i), "",
+                        i == 2 ? ownGroup : 1);
+    for (const char* p : {"CO1", "CO2", "GS1", "IS1", "IS2", "VOIP1", "VOIP2"})
+        pbx.AddPortInfo("SYS", p, "", "", "", "", -1);
     pbx.OwnPort = 1;
 }
 
@@ -20,7 +22,11 @@ QString StatesText(const QMap<int, QPair<int, int>>& states, int ports = 11) {
     QString text;
     for (int i = 0; i < ports; ++i) {
         const auto s = states.value(i, {0, 0});
-        text += QString("%1%2%3%4").arg(s.first, 2, 16, QChar('0')).arg(s.second, 2, 16, QChar('0')).arg(i % 256, 2, 16, QChar('0')).arg(0, 2, 16, QChar('0'));
+        text += QString("%1%2%3%4")
+                    .arg(s.first, 2, 16, QChar('0'))
+                    .arg(s.second, 2, 16, QChar('0'))
+                    .arg(i % 256, 2, 16, QChar('0'))
+                    .arg(0, 2, 16, QChar('0'));
     }
     return text;
 }
@@ -45,26 +51,36 @@ public:
 // Keys carrying the given functions (kind 2), in order.
 void SetFunctionKeys(TPBX& pbx, std::initializer_list<int> functions) {
     int i = 0;
-    for (int f : functions) pbx.Line.Keys[i++] = {KeyKind::Function, uint8_t(f)};
+    for (int f : functions)
+        pbx.Line.Keys[i++] = {KeyKind::Function, uint8_t(f)};
     pbx.Line.KeyCount = i;
 }
 
 QString Name(uint8_t code) {
     switch (code) {
-    case Lamp::OFF: return "OFF";
-    case Lamp::RON: return "RON";
-    case Lamp::GON: return "GON";
-    case Lamp::RF: return "RF";
-    case Lamp::RS: return "RS";
-    case Lamp::GF: return "GF";
-    case Lamp::GS: return "GS";
-    default: return QString::number(code);
+    case Lamp::OFF:
+        return "OFF";
+    case Lamp::RON:
+        return "RON";
+    case Lamp::GON:
+        return "GON";
+    case Lamp::RF:
+        return "RF";
+    case Lamp::RS:
+        return "RS";
+    case Lamp::GF:
+        return "GF";
+    case Lamp::GS:
+        return "GS";
+    default:
+        return QString::number(code);
     }
 }
 
 QString LampNames(const TPBX& pbx, int count) {
     QStringList names;
-    for (int i = 0; i < count; ++i) names << Name(pbx.KeyLamps[i]);
+    for (int i = 0; i < count; ++i)
+        names << Name(pbx.KeyLamps[i]);
     return names.join(' ');
 }
 
@@ -79,14 +95,22 @@ private slots:
     void cadenceToken_data() {
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("lamp");
-        for (const char* name : {"OFF", "RON", "GON", "RF", "RS", "GF", "GS"}) QTest::newRow(name) << name << name;
-        QTest::newRow("substring of RON") << "ON" << "RON";
-        QTest::newRow("N is first found in RON") << "N" << "RON";
-        QTest::newRow("F is first found in OFF") << "F" << "OFF";
-        QTest::newRow("blank is found in RF") << " " << "RF";
-        QTest::newRow("empty") << "" << "OFF";
-        QTest::newRow("unknown") << "XYZ" << "OFF";
-        QTest::newRow("lower case") << "ron" << "OFF";
+        for (const char* name : {"OFF", "RON", "GON", "RF", "RS", "GF", "GS"})
+            QTest::newRow(name) << name << name;
+        QTest::newRow("substring of RON") << "ON"
+                                          << "RON";
+        QTest::newRow("N is first found in RON") << "N"
+                                                 << "RON";
+        QTest::newRow("F is first found in OFF") << "F"
+                                                 << "OFF";
+        QTest::newRow("blank is found in RF") << " "
+                                              << "RF";
+        QTest::newRow("empty") << ""
+                               << "OFF";
+        QTest::newRow("unknown") << "XYZ"
+                                 << "OFF";
+        QTest::newRow("lower case") << "ron"
+                                    << "OFF";
     }
     void cadenceToken() {
         QFETCH(QString, token);
@@ -99,14 +123,24 @@ private slots:
         QTest::addColumn<QString>("cad");
         // Keys carry functions 23 26 28 32 0 21 22 24 and 5 (not a cadence lamp).
         QTest::addColumn<QString>("lamps");
-        QTest::newRow("all eight") << "GET" << "OFF-RON-GON-RF-RS-GF-GS-RON" << "OFF RON GON RF RS GF GS RON GS";
-        QTest::newRow("short text") << "CHG" << "RON-GON" << "RON GON OFF OFF OFF OFF OFF OFF GS";
-        QTest::newRow("function 0 steady") << "CHG" << "OFF-OFF-OFF-OFF-GON-OFF-OFF-OFF"
+        QTest::newRow("all eight") << "GET"
+                                   << "OFF-RON-GON-RF-RS-GF-GS-RON"
+                                   << "OFF RON GON RF RS GF GS RON GS";
+        QTest::newRow("short text") << "CHG"
+                                    << "RON-GON"
+                                    << "RON GON OFF OFF OFF OFF OFF OFF GS";
+        QTest::newRow("function 0 steady") << "CHG"
+                                           << "OFF-OFF-OFF-OFF-GON-OFF-OFF-OFF"
                                            << "OFF OFF OFF OFF OFF OFF OFF OFF GS";
-        QTest::newRow("function 0 fast") << "CHG" << "OFF-OFF-OFF-OFF-GF-OFF-OFF-OFF"
+        QTest::newRow("function 0 fast") << "CHG"
+                                         << "OFF-OFF-OFF-OFF-GF-OFF-OFF-OFF"
                                          << "OFF OFF OFF OFF RS OFF OFF OFF GS";
-        QTest::newRow("empty tokens") << "GET" << "--RF" << "OFF OFF RF OFF OFF OFF OFF OFF GS";
-        QTest::newRow("other act") << "SET" << "RON-RON-RON-RON-RS-RON-RON-RON" << "GS GS GS GS GS GS GS GS GS";
+        QTest::newRow("empty tokens") << "GET"
+                                      << "--RF"
+                                      << "OFF OFF RF OFF OFF OFF OFF OFF GS";
+        QTest::newRow("other act") << "SET"
+                                   << "RON-RON-RON-RON-RS-RON-RON-RON"
+                                   << "GS GS GS GS GS GS GS GS GS";
     }
     void cadences() {
         QFETCH(QString, act);
@@ -188,11 +222,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("port0");
         QTest::addColumn<QString>("port1");
-        QTest::newRow("two ports") << "0102030405060708" << "1 2 3 4" << "5 6 7 8";
-        QTest::newRow("lower case hex") << "ff0a0B0c" << "255 10 11 12" << "9 9 9 9";
-        QTest::newRow("unreadable byte") << "01zz0304" << "1 0 3 4" << "9 9 9 9";
-        QTest::newRow("partial group") << "010203040506" << "1 2 3 4" << "5 6 0 0";
-        QTest::newRow("odd length") << "0102030405" << "1 2 3 4" << "5 0 0 0";
+        QTest::newRow("two ports") << "0102030405060708"
+                                   << "1 2 3 4"
+                                   << "5 6 7 8";
+        QTest::newRow("lower case hex") << "ff0a0B0c"
+                                        << "255 10 11 12"
+                                        << "9 9 9 9";
+        QTest::newRow("unreadable byte") << "01zz0304"
+                                         << "1 0 3 4"
+                                         << "9 9 9 9";
+        QTest::newRow("partial group") << "010203040506"
+                                       << "1 2 3 4"
+                                       << "5 6 0 0";
+        QTest::newRow("odd length") << "0102030405"
+                                    << "1 2 3 4"
+                                    << "5 0 0 0";
     }
     void portStatesText() {
         QFETCH(QString, text);
@@ -204,7 +248,8 @@ private slots:
         pbx.SetPortStates(text);
         auto bytes = [&](int p) {
             QStringList s;
-            for (uint8_t b : pbx.PortStates[p]) s << QString::number(b);
+            for (uint8_t b : pbx.PortStates[p])
+                s << QString::number(b);
             return s.join(' ');
         };
         QCOMPARE(bytes(0), port0);
@@ -229,11 +274,16 @@ private slots:
         QTest::addColumn<bool>("menu");
         // Functions 1 2 14 17 18 19 20 25 7 (7 follows nothing).
         QTest::addColumn<QString>("lamps");
-        QTest::newRow("all off") << 1 << "DD" << "" << 0 << 0 << false << "OFF OFF OFF OFF OFF OFF RON OFF GF";
-        QTest::newRow("all on") << 1 << "ND" << "DND-LCK-SNA" << 1 << 2 << true << "RON RON RON RON RON RON OFF RON GF";
-        QTest::newRow("group 2 night") << 2 << "DN" << "" << 0 << 5 << false << "RON OFF OFF OFF RON RON RON OFF GF";
-        QTest::newRow("group 1 day") << 1 << "DN" << "BLK" << 0 << 5 << false << "OFF OFF OFF OFF RON RON RON OFF GF";
-        QTest::newRow("no group") << 3 << "NN" << "DND" << 1 << 1 << false << "GF RON OFF GF GF GF RON OFF GF";
+        QTest::newRow("all off") << 1 << "DD"
+                                 << "" << 0 << 0 << false << "OFF OFF OFF OFF OFF OFF RON OFF GF";
+        QTest::newRow("all on") << 1 << "ND"
+                                << "DND-LCK-SNA" << 1 << 2 << true << "RON RON RON RON RON RON OFF RON GF";
+        QTest::newRow("group 2 night") << 2 << "DN"
+                                       << "" << 0 << 5 << false << "RON OFF OFF OFF RON RON RON OFF GF";
+        QTest::newRow("group 1 day") << 1 << "DN"
+                                     << "BLK" << 0 << 5 << false << "OFF OFF OFF OFF RON RON RON OFF GF";
+        QTest::newRow("no group") << 3 << "NN"
+                                  << "DND" << 1 << 1 << false << "GF RON OFF GF GF GF RON OFF GF";
     }
     void functionLamps() {
         QFETCH(int, group);
@@ -266,11 +316,21 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("modes");
         QTest::addColumn<QString>("lamp"); // function 1 (the own port is in group 1); GS = untouched
-        QTest::newRow("group 1 night") << "GET" << 1 << "N" << "ND" << "RON";
-        QTest::newRow("group 2 night") << "CHG" << 2 << "Night" << "DN" << "OFF";
-        QTest::newRow("group 3 keeps the modes") << "CHG" << 3 << "N" << "DD" << "OFF";
-        QTest::newRow("other act") << "SET" << 1 << "N" << "DD" << "GS";
-        QTest::newRow("empty state") << "CHG" << 1 << "" << "DD" << "OFF";
+        QTest::newRow("group 1 night") << "GET" << 1 << "N"
+                                       << "ND"
+                                       << "RON";
+        QTest::newRow("group 2 night") << "CHG" << 2 << "Night"
+                                       << "DN"
+                                       << "OFF";
+        QTest::newRow("group 3 keeps the modes") << "CHG" << 3 << "N"
+                                                 << "DD"
+                                                 << "OFF";
+        QTest::newRow("other act") << "SET" << 1 << "N"
+                                   << "DD"
+                                   << "GS";
+        QTest::newRow("empty state") << "CHG" << 1 << ""
+                                     << "DD"
+                                     << "OFF";
     }
     void groupMode() {
         QFETCH(QString, act);
@@ -383,7 +443,8 @@ private slots:
             frames.TimerLed(pbx, rec);
             if (rec.keys.size() > before) {
                 QCOMPARE(rec.keys.last().key, 1);
-                QCOMPARE(rec.keys.last().frame, Lamp::Frame(uint8_t(code), uint32_t(tick), uint32_t(tick / 5), true));
+                QCOMPARE(rec.keys.last().frame,
+                         Lamp::Frame(uint8_t(code), uint32_t(tick), uint32_t(tick / 5), true));
             }
         }
         QCOMPARE(frames.Fast(), 20u);
@@ -410,7 +471,8 @@ private slots:
         QVERIFY(rec.keys.isEmpty()); // nothing changed
 
         // Ticks with only a slow lamp draw nothing until it turns over.
-        for (int i = 0; i < 5; ++i) frames.TimerLed(pbx, rec); // fast 0..4, slow 0
+        for (int i = 0; i < 5; ++i)
+            frames.TimerLed(pbx, rec); // fast 0..4, slow 0
         QVERIFY(rec.keys.isEmpty());
         frames.TimerLed(pbx, rec); // fast 5, slow 1
         QCOMPARE(rec.keys, (QList<TDraw>{{1, 1}}));
@@ -461,7 +523,8 @@ private slots:
         QCOMPARE(rec.keys, (QList<TDraw>{{0, 2}, {1, 0}}));
         rec.keys.clear();
         pbx.KeyLamps[0] = Lamp::RON;
-        for (int i = 0; i < ticks; ++i) frames.TimerLed(pbx, rec);
+        for (int i = 0; i < ticks; ++i)
+            frames.TimerLed(pbx, rec);
         QVERIFY(rec.keys.isEmpty());
         frames.DrawKeyLamps(pbx, 2, true, rec);
         QCOMPARE(rec.keys, (QList<TDraw>{{0, 1}}));
@@ -491,9 +554,11 @@ private slots:
         pbx.PanelLamps[4] = Lamp::RF; // never drawn
         TLampFrames frames;
         TRecorder rec;
-        for (int i = 0; i < 2; ++i) frames.DrawPanelLamps(pbx, full, rec); // no cache: drawn each time
+        for (int i = 0; i < 2; ++i)
+            frames.DrawPanelLamps(pbx, full, rec); // no cache: drawn each time
         QList<int> got;
-        for (const TDraw& d : rec.panel) got << d.key;
+        for (const TDraw& d : rec.panel)
+            got << d.key;
         QCOMPARE(got, entries + entries);
     }
 };

@@ -1,7 +1,7 @@
 #include "platform/ini_file.h"
 #include "shell/texts.h"
-#include "terminal/pbx.h"
 #include "support/test_home.h"
+#include "terminal/pbx.h"
 
 #include <QtTest>
 
@@ -18,7 +18,8 @@ struct TPortRow {
 // Feeds one PBXINFO answer: the opening unit, then one unit per port.
 void LoadPorts(TPBX& pbx, std::initializer_list<TPortRow> rows, const QString& model = "SYS") {
     pbx.AddPortInfo(model, "", "", "", "", "", -1);
-    for (const TPortRow& r : rows) pbx.AddPortInfo(model, r.port, r.type, "H16", r.num, r.name, r.grp);
+    for (const TPortRow& r : rows)
+        pbx.AddPortInfo(model, r.port, r.type, "H16", r.num, r.name, r.grp);
 }
 
 } // namespace
@@ -27,7 +28,9 @@ class TestPbxModel : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { SetTextProvider([](int n) { return QString("T%1").arg(n); }); }
+    void init() {
+        SetTextProvider([](int n) { return QString("T%1").arg(n); });
+    }
     void cleanup() { SetTextProvider(nullptr); }
 
     void portCode_data() {
@@ -103,7 +106,8 @@ private slots:
     void tableBounds() {
         TPBX pbx;
         pbx.AddPortInfo("SYS", "", "", "", "", "", -1);
-        for (int i = 1; i <= 70; ++i) pbx.AddPortInfo("SYS", QString("IL%1").arg(i), "AUDIO", "", "", "", 0);
+        for (int i = 1; i <= 70; ++i)
+            pbx.AddPortInfo("SYS", QString("IL%1").arg(i), "AUDIO", "", "", "", 0);
         QCOMPARE(pbx.PortCount, TPBX::kMaxPorts);
         QCOMPARE(int(pbx.IlCount), TPBX::kMaxPorts);
         QCOMPARE(int(pbx.AudioCount), TPBX::kMaxAudioPorts);
@@ -166,7 +170,8 @@ private slots:
         pbx.DetectTerminal();
         QCOMPARE(int(pbx.Line.Terminal), terminal);
         QString got;
-        for (uint8_t e : pbx.Line.Ext) got += QString::number(e);
+        for (uint8_t e : pbx.Line.Ext)
+            got += QString::number(e);
         QCOMPARE(got, ext);
     }
 
@@ -202,7 +207,8 @@ private slots:
             pbx.LoadTerminalIni(file);
             QCOMPARE(int(pbx.Line.Terminal), terminal);
             QString got;
-            for (uint8_t e : pbx.Line.Ext) got += QString::number(e);
+            for (uint8_t e : pbx.Line.Ext)
+                got += QString::number(e);
             QCOMPARE(got, ext);
             pbx.Line.Terminal = 7;
             pbx.Line.Ext = {2, 0, 1, 3};
@@ -272,11 +278,16 @@ private slots:
     void defaultName_data() {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("name");
-        QTest::newRow("cz") << "cz" << "Beze jmena    ";
-        QTest::newRow("sk") << "sk" << "Bez mena      ";
-        QTest::newRow("de") << "de" << "Ohne Name     ";
-        QTest::newRow("eng") << "eng" << "Untitled      ";
-        QTest::newRow("empty") << "" << "Untitled      ";
+        QTest::newRow("cz") << "cz"
+                            << "Beze jmena    ";
+        QTest::newRow("sk") << "sk"
+                            << "Bez mena      ";
+        QTest::newRow("de") << "de"
+                            << "Ohne Name     ";
+        QTest::newRow("eng") << "eng"
+                             << "Untitled      ";
+        QTest::newRow("empty") << ""
+                               << "Untitled      ";
     }
     void defaultName() {
         QFETCH(QString, lang);
@@ -346,11 +357,11 @@ private slots:
         QTest::addColumn<bool>("withTrunks");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<int>>("codes");
-        QTest::newRow("short numbers with trunks") << false << true
-                                                   << QStringList{"T3300", "T3301", "T33022", "T33028", "-"}
-                                                   << QList<int>{128, 129, 131, 137, 255};
-        QTest::newRow("short numbers without") << false << false << QStringList{"T3300", "T3301", "-"}
-                                               << QList<int>{128, 129, 255};
+        QTest::newRow("short numbers with trunks")
+            << false << true << QStringList{"T3300", "T3301", "T33022", "T33028", "-"}
+            << QList<int>{128, 129, 131, 137, 255};
+        QTest::newRow("short numbers without")
+            << false << false << QStringList{"T3300", "T3301", "-"} << QList<int>{128, 129, 255};
         QTest::newRow("mobility") << true << true << QStringList{"T33024", "-"} << QList<int>{133, 255};
     }
     void trunkChoices() {

@@ -7,7 +7,8 @@ namespace {
 int OpaquePixels(const QImage& image) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) > 0;
     return n;
 }
 
@@ -32,7 +33,8 @@ private slots:
             QCOMPARE(icons[i], StateIcons::Icon(i, second)); // the same picture every time
         }
         // The two pictures of a blinking state differ, and so do the states.
-        for (auto [a, b] : {std::pair{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 14}}) QVERIFY(icons[a] != icons[b]);
+        for (auto [a, b] : {std::pair{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 14}})
+            QVERIFY(icons[a] != icons[b]);
         for (int a : {0, 1, 3, 5, 7, 9, 11})
             for (int b : {0, 1, 3, 5, 7, 9, 11})
                 if (a < b) QVERIFY2(icons[a] != icons[b], qPrintable(QString("%1 = %2").arg(a).arg(b)));
@@ -41,7 +43,8 @@ private slots:
     void listsDiffer() {
         const QList<QImage> first = StateIcons::List(false);
         const QList<QImage> second = StateIcons::List(true);
-        for (int i = 0; i < StateIcons::kCount; ++i) QVERIFY(first[i] != second[i]);
+        for (int i = 0; i < StateIcons::kCount; ++i)
+            QVERIFY(first[i] != second[i]);
     }
 
     void outsideTheList() {

@@ -49,21 +49,40 @@ private slots:
         QTest::addColumn<QStringList>("prefixes");
         QTest::addColumn<QString>("result");
         const QString plain = "STS-CTI-CMD";
-        QTest::newRow("internal, +420 removed") << "+420123456" << "L" << plain << kFirstRunPrefixes << "123456";
-        QTest::newRow("external, + becomes 00") << "+4420" << "E" << plain << kFirstRunPrefixes << "9004420";
-        QTest::newRow("external 00420") << "00420777" << "E" << plain << kFirstRunPrefixes << "9777";
-        QTest::newRow("no prefix matches") << "0601234" << "E" << plain << kFirstRunPrefixes << "90601234";
-        QTest::newRow("internal unchanged") << "25" << "L" << plain << kFirstRunPrefixes << "25";
-        QTest::newRow("REV internal") << "25" << "L" << "STS-REV" << kFirstRunPrefixes << "F25";
-        QTest::newRow("REV external") << "0601" << "E" << "REV-CMD" << kFirstRunPrefixes << "0601";
-        QTest::newRow("REV alone") << "25" << "L" << "REV" << kFirstRunPrefixes << "F25";
-        QTest::newRow("REVX is not REV") << "25" << "L" << "REVX" << kFirstRunPrefixes << "25";
-        QTest::newRow("first match wins") << "0123" << "E" << plain << QStringList{"0=X", "01=Y"} << "9X123";
-        QTest::newRow("only one applies") << "+420777" << "L" << plain << QStringList{"+420=+", "+=00"} << "+777";
-        QTest::newRow("case sensitive") << "a12" << "L" << plain << QStringList{"A=b"} << "a12";
-        QTest::newRow("line without equals") << "0123" << "L" << plain << QStringList{"0", "01=7"} << "723";
-        QTest::newRow("empty table") << "+420" << "L" << plain << QStringList() << "+420";
-        QTest::newRow("lower-case l is external") << "25" << "l" << plain << QStringList() << "925";
+        QTest::newRow("internal, +420 removed") << "+420123456"
+                                                << "L" << plain << kFirstRunPrefixes << "123456";
+        QTest::newRow("external, + becomes 00") << "+4420"
+                                                << "E" << plain << kFirstRunPrefixes << "9004420";
+        QTest::newRow("external 00420") << "00420777"
+                                        << "E" << plain << kFirstRunPrefixes << "9777";
+        QTest::newRow("no prefix matches") << "0601234"
+                                           << "E" << plain << kFirstRunPrefixes << "90601234";
+        QTest::newRow("internal unchanged") << "25"
+                                            << "L" << plain << kFirstRunPrefixes << "25";
+        QTest::newRow("REV internal") << "25"
+                                      << "L"
+                                      << "STS-REV" << kFirstRunPrefixes << "F25";
+        QTest::newRow("REV external") << "0601"
+                                      << "E"
+                                      << "REV-CMD" << kFirstRunPrefixes << "0601";
+        QTest::newRow("REV alone") << "25"
+                                   << "L"
+                                   << "REV" << kFirstRunPrefixes << "F25";
+        QTest::newRow("REVX is not REV") << "25"
+                                         << "L"
+                                         << "REVX" << kFirstRunPrefixes << "25";
+        QTest::newRow("first match wins") << "0123"
+                                          << "E" << plain << QStringList{"0=X", "01=Y"} << "9X123";
+        QTest::newRow("only one applies") << "+420777"
+                                          << "L" << plain << QStringList{"+420=+", "+=00"} << "+777";
+        QTest::newRow("case sensitive") << "a12"
+                                        << "L" << plain << QStringList{"A=b"} << "a12";
+        QTest::newRow("line without equals") << "0123"
+                                             << "L" << plain << QStringList{"0", "01=7"} << "723";
+        QTest::newRow("empty table") << "+420"
+                                     << "L" << plain << QStringList() << "+420";
+        QTest::newRow("lower-case l is external") << "25"
+                                                  << "l" << plain << QStringList() << "925";
     }
     void dialNumber() {
         QFETCH(QString, number);
@@ -83,10 +102,14 @@ private slots:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("requests");
-        QTest::newRow("idle lifts first") << "REL" << "25" << QStringList{"SPK State=1", "DIAL Num=25"};
-        QTest::newRow("connected") << "CAL" << "25" << QStringList{"DIAL Num=25"};
-        QTest::newRow("dialling") << "DIA" << "+420600" << QStringList{"DIAL Num=600"};
-        QTest::newRow("empty number") << "REL" << "" << QStringList();
+        QTest::newRow("idle lifts first") << "REL"
+                                          << "25" << QStringList{"SPK State=1", "DIAL Num=25"};
+        QTest::newRow("connected") << "CAL"
+                                   << "25" << QStringList{"DIAL Num=25"};
+        QTest::newRow("dialling") << "DIA"
+                                  << "+420600" << QStringList{"DIAL Num=600"};
+        QTest::newRow("empty number") << "REL"
+                                      << "" << QStringList();
     }
     void dial() {
         QFETCH(QString, state);
@@ -103,14 +126,38 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("requests");
         const QStringList dia{"SPEAKER State=0", "SPEAKER State=1", "DIAL Num=*"};
-        QTest::newRow("connected internal") << "CAL" << "CMD" << "25" << "L" << QStringList{"DIAL Num=F25"};
-        QTest::newRow("connected external") << "CAL" << "CMD" << "+420601" << "E" << QStringList{"DIAL Num=F0601"};
-        QTest::newRow("REV is ignored") << "CAL" << "CMD-REV" << "25" << "L" << QStringList{"DIAL Num=F25"};
-        QTest::newRow("REV ignored external") << "CAL" << "REV" << "0601" << "E" << QStringList{"DIAL Num=F00601"};
-        QTest::newRow("dialling") << "DIA" << "CMD" << "25" << "L" << dia;
-        QTest::newRow("idle") << "REL" << "CMD" << "25" << "L" << QStringList();
-        QTest::newRow("ringing") << "RNG" << "CMD" << "25" << "L" << QStringList();
-        QTest::newRow("empty number") << "CAL" << "CMD" << "" << "L" << QStringList();
+        QTest::newRow("connected internal") << "CAL"
+                                            << "CMD"
+                                            << "25"
+                                            << "L" << QStringList{"DIAL Num=F25"};
+        QTest::newRow("connected external") << "CAL"
+                                            << "CMD"
+                                            << "+420601"
+                                            << "E" << QStringList{"DIAL Num=F0601"};
+        QTest::newRow("REV is ignored") << "CAL"
+                                        << "CMD-REV"
+                                        << "25"
+                                        << "L" << QStringList{"DIAL Num=F25"};
+        QTest::newRow("REV ignored external") << "CAL"
+                                              << "REV"
+                                              << "0601"
+                                              << "E" << QStringList{"DIAL Num=F00601"};
+        QTest::newRow("dialling") << "DIA"
+                                  << "CMD"
+                                  << "25"
+                                  << "L" << dia;
+        QTest::newRow("idle") << "REL"
+                              << "CMD"
+                              << "25"
+                              << "L" << QStringList();
+        QTest::newRow("ringing") << "RNG"
+                                 << "CMD"
+                                 << "25"
+                                 << "L" << QStringList();
+        QTest::newRow("empty number") << "CAL"
+                                      << "CMD"
+                                      << ""
+                                      << "L" << QStringList();
     }
     void transferTo() {
         QFETCH(QString, state);
@@ -126,7 +173,8 @@ private slots:
     void sendAction_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("request");
-        for (int d = 1; d <= 9; ++d) QTest::addRow("digit %d", d) << d << QString("DIAL Num=%1").arg(d);
+        for (int d = 1; d <= 9; ++d)
+            QTest::addRow("digit %d", d) << d << QString("DIAL Num=%1").arg(d);
         QTest::newRow("10") << 10 << "DIAL Num=0";
         QTest::newRow("11") << 11 << "DIAL Num=*";
         QTest::newRow("12") << 12 << "DIAL Num=#";
@@ -162,24 +210,42 @@ private slots:
     void commands_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("request");
-        QTest::newRow("speaker") << "SendSpeaker(0)" << "SPK State=0";
-        QTest::newRow("speaker without state") << "SendSpeaker(-1)" << "SPK";
-        QTest::newRow("speaker text") << "SendSpeakerText(1)" << "SPK State=1";
-        QTest::newRow("speaker text empty") << "SendSpeakerText()" << "SPK";
-        QTest::newRow("cancel") << "SendCancel" << "CANC";
-        QTest::newRow("memory") << "SendMemory(12)" << "MEM Num=12";
-        QTest::newRow("short") << "SendShort(3)" << "SHORT Num=3";
-        QTest::newRow("conference") << "ConferenceAdd(25)" << "DIAL Num=F#0";
-        QTest::newRow("keyboard flash") << "KeyboardFlash" << "DIAL Num=F";
-        QTest::newRow("keyboard transfer") << "KeyboardTransfer" << "TRF";
-        QTest::newRow("keyboard speed dial") << "KeyboardSpeedDial" << "SPD";
-        QTest::newRow("keyboard volume up") << "KeyboardVolume(+)" << "VOLUME State=+1";
-        QTest::newRow("keyboard volume down") << "KeyboardVolume(-)" << "VOLUME State=-1";
-        QTest::newRow("keyboard hash") << "KeyboardDial(#)" << "DIAL Num=#";
-        QTest::newRow("keyboard letter") << "KeyboardDial(a)" << "";
-        QTest::newRow("dial") << "Dial(25)" << "DIAL Num=25";
-        QTest::newRow("terminal key") << "SendAction(607)" << "DSS7";
-        QTest::newRow("transfer") << "TransferTo(25)" << "DIAL Num=F25";
+        QTest::newRow("speaker") << "SendSpeaker(0)"
+                                 << "SPK State=0";
+        QTest::newRow("speaker without state") << "SendSpeaker(-1)"
+                                               << "SPK";
+        QTest::newRow("speaker text") << "SendSpeakerText(1)"
+                                      << "SPK State=1";
+        QTest::newRow("speaker text empty") << "SendSpeakerText()"
+                                            << "SPK";
+        QTest::newRow("cancel") << "SendCancel"
+                                << "CANC";
+        QTest::newRow("memory") << "SendMemory(12)"
+                                << "MEM Num=12";
+        QTest::newRow("short") << "SendShort(3)"
+                               << "SHORT Num=3";
+        QTest::newRow("conference") << "ConferenceAdd(25)"
+                                    << "DIAL Num=F#0";
+        QTest::newRow("keyboard flash") << "KeyboardFlash"
+                                        << "DIAL Num=F";
+        QTest::newRow("keyboard transfer") << "KeyboardTransfer"
+                                           << "TRF";
+        QTest::newRow("keyboard speed dial") << "KeyboardSpeedDial"
+                                             << "SPD";
+        QTest::newRow("keyboard volume up") << "KeyboardVolume(+)"
+                                            << "VOLUME State=+1";
+        QTest::newRow("keyboard volume down") << "KeyboardVolume(-)"
+                                              << "VOLUME State=-1";
+        QTest::newRow("keyboard hash") << "KeyboardDial(#)"
+                                       << "DIAL Num=#";
+        QTest::newRow("keyboard letter") << "KeyboardDial(a)"
+                                         << "";
+        QTest::newRow("dial") << "Dial(25)"
+                              << "DIAL Num=25";
+        QTest::newRow("terminal key") << "SendAction(607)"
+                                      << "DSS7";
+        QTest::newRow("transfer") << "TransferTo(25)"
+                                  << "DIAL Num=F25";
     }
     // Every command needs an open session granting terminal commands.
     void commands() {
@@ -224,9 +290,10 @@ private slots:
         c.CommandRight = false; // the key table is the line's own: no command right needed
         const TRequests sent = c.SendSysInfo(line);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent[0].Text(), QString("<req Type=\"SYSINFO\" Handle=\"42\" Act=\"SET\" Dss=\"0101020F\" Flg=\"REM\" "
-                                          "Key=\"0\" LCD=\"0\" SPK=\"0\" Ringer=\"0\" Head=\"0\" Hand=\"0\" "
-                                          "Tones=\"0-0-0-0-0-0-0-0-0\" />"));
+        QCOMPARE(sent[0].Text(),
+                 QString("<req Type=\"SYSINFO\" Handle=\"42\" Act=\"SET\" Dss=\"0101020F\" Flg=\"REM\" "
+                         "Key=\"0\" LCD=\"0\" SPK=\"0\" Ringer=\"0\" Head=\"0\" Hand=\"0\" "
+                         "Tones=\"0-0-0-0-0-0-0-0-0\" />"));
         c.SessionOpen = false;
         QVERIFY(c.SendSysInfo(line).isEmpty());
     }
