@@ -335,6 +335,7 @@ private slots:
         QTest::addColumn<QString>("disp");
         QTest::newRow("one") << QStringList{"25|Anna|IL3"} << "Anna";
         QTest::newRow("second after an audio port") << QStringList{"21|Door|IL1", "25|Anna|IL3"} << "Anna";
+        QTest::newRow("one on an audio port") << QStringList{"21|Door|IL1"} << "Door";
         QTest::newRow("first when not audio") << QStringList{"23|Carl|IL3", "25|Anna|IL1"} << "Carl";
         QTest::newRow("port only") << QStringList{"||IL3"} << "T270\nCarl";
         QTest::newRow("port only unnamed port") << QStringList{"||IL2"} << "T270\n22";

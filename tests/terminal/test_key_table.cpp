@@ -127,11 +127,13 @@ private slots:
         line.SetKeyCode(-1, 0x0201);
         QCOMPARE(line.KeyCount, 3);
         QCOMPARE(line.KeyCode(-1), 0);
+        line.SetKeyCode(3, 0x0201);
         line.SetKeyCode(111, 0x0500);
         QCOMPARE(line.KeyCount, 112);
         line.ClearKeys(3);
         QCOMPARE(line.KeyCount, 0);
         QCOMPARE(line.Keys[2], (TKey{1, 3}));
+        QCOMPARE(line.Keys[3], TKey{});
         QCOMPARE(line.Keys[111], TKey{});
     }
 
@@ -431,6 +433,11 @@ private slots:
         QTest::newRow("director system terminal")
             << 5 << 0 << 20 << kTrunks << "director" << 39
             << Join({"5.1 5.2 5.3", kept, DssRange(0, 7), Empty(3), director, Fn({0})});
+        QTest::newRow("director system terminal without lines")
+            << 5 << 0 << 0 << QStringList() << "director" << 39
+            << Join({"5.1 5.2 5.3", kept, Empty(11), director, Fn({0})});
+        QTest::newRow("default H without lines")
+            << 0 << 0 << 0 << QStringList() << "default" << 16 << Empty(16);
         QTest::newRow("operator with 90-key module")
             << 6 << 2 << 5 << kTrunks << "operator" << 41
             << Join({"5.1 5.2 5.3", kept, DssRange(0, 4), Empty(8), oper, Fn({0})});
