@@ -170,10 +170,18 @@ public:
     }
 
 private:
-    QByteArray Read(const char* name, bool* present) const {
-        QFile f(QDir(source_).filePath(QLatin1String(name)));
-        *present = f.open(QIODevice::ReadOnly);
-        return *present ? f.readAll() : QByteArray();
+    // A missing file reads as empty; one that is there but cannot be read fails the import.
+    QByteArray Read(const char* name, bool* present) {
+        const QString path = QDir(source_).filePath(QLatin1String(name));
+        QFile f(path);
+        *present = QFileInfo::exists(path);
+        if (!*present) return QByteArray();
+        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+            SetError(error_, QLatin1String(name) + QStringLiteral(" cannot be read"));
+            ok_ = false;
+            return QByteArray();
+        }
+        return f.readAll();
     }
 
     static QString Str(const QByteArray& b) { return Ansi::ToUnicode(b); }
@@ -202,6 +210,7 @@ private:
     template <typename F> bool ForEachMemo(const char* name, int keyCount, F block) {
         bool present = false;
         TImportLineReader reader(Read(name, &present));
+        if (!ok_) return false;
         QByteArray line;
         while (reader.Next(&line)) {
             const QList<QByteArray> keys = TImportLineReader::Fields(line, keyCount);
@@ -218,6 +227,7 @@ private:
     template <typename F> bool ForEachLine(const char* name, int fieldCount, F handle) {
         bool present = false;
         TImportLineReader reader(Read(name, &present));
+        if (!ok_) return false;
         QByteArray line;
         while (reader.Next(&line)) {
             handle(TImportLineReader::Fields(line, fieldCount));
