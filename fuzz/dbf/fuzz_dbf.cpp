@@ -22,13 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     TDbfDataSet ds;
     QList<TDbfIndexDef> indexes;
-    for (const TDbfField& f : t.Fields()) indexes.append({f.name, f.name});
+    for (const TDbfField& f : t.Fields())
+        indexes.append({f.name, f.name});
     ds.Attach(&t, indexes);
     if (!t.Fields().isEmpty()) {
         const TDbfField& f = t.Fields().first();
         ds.SetFilter(f.name + (f.IsNumeric() ? QStringLiteral("=1") : QStringLiteral("='A'")));
         ds.SetIndexName(f.name);
-        for (ds.First(); !ds.Eof(); ds.Next()) ds.Value(f.name);
+        for (ds.First(); !ds.Eof(); ds.Next())
+            ds.Value(f.name);
         // Writing a read-only table fails cleanly.
         ds.Append();
         ds.SetValue(f.name, 1);

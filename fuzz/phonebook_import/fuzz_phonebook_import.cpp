@@ -10,7 +10,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char* const kFiles[] = {"Firms.txt",    "Firms.txm", "Repres.txt", "Repres.txm",
+    static const char* const kFiles[] = {"Firms.txt",    "Firms.txm",    "Repres.txt", "Repres.txm",
                                          "Contacts.txt", "Contacts.txm", "Nums.txt"};
     QTemporaryDir dir;
     if (!dir.isValid()) return 0;
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!book.TablesOpen()) __builtin_trap();
     // What was imported exports and reads back the same.
     if (!ExportPhoneBook(book, nullptr)) __builtin_trap();
-    for (const QByteArray& number : parts.mid(7)) book.LookupName(QString::fromLatin1(number), QString(), QStringLiteral("("));
+    for (const QByteArray& number : parts.mid(7))
+        book.LookupName(QString::fromLatin1(number), QString(), QStringLiteral("("));
     book.LookupName(QStringLiteral("601234567"), QString(), QStringLiteral("\n"));
     return 0;
 }

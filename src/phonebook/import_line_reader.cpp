@@ -4,7 +4,8 @@ bool TImportLineReader::Next(QByteArray* line) {
     if (pos_ >= bytes_.size()) return false;
     const qsizetype limit = qMin<qsizetype>(bytes_.size(), pos_ + kBufferSize - 1);
     qsizetype end = pos_;
-    while (end < limit && bytes_[end] != '\n') ++end;
+    while (end < limit && bytes_[end] != '\n')
+        ++end;
     if (end < limit) ++end; // take the line feed
     *line = bytes_.mid(pos_, end - pos_);
     pos_ = end;
@@ -28,4 +29,6 @@ QList<QByteArray> TImportLineReader::Fields(const QByteArray& line, int count) {
     return fields;
 }
 
-bool TImportLineReader::IsSeparator(const QByteArray& line) { return line.startsWith(QByteArray(50, '-')); }
+bool TImportLineReader::IsSeparator(const QByteArray& line) {
+    return line.startsWith(QByteArray(50, '-'));
+}

@@ -8,7 +8,8 @@
 namespace {
 QString Reversed(const QString& s) {
     QString r(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i) r[i] = s[s.size() - 1 - i];
+    for (qsizetype i = 0; i < s.size(); ++i)
+        r[i] = s[s.size() - 1 - i];
     return r;
 }
 } // namespace
@@ -46,18 +47,21 @@ void TNumberIndex::Update(const TDbfTable& table) {
     const size_t n = suffixes_.size();
     if (!n) return;
     sparse_.emplace_back(n);
-    for (size_t i = 0; i < n; ++i) sparse_[0][i] = suffixes_[i].rec;
+    for (size_t i = 0; i < n; ++i)
+        sparse_[0][i] = suffixes_[i].rec;
     for (size_t k = 1; (size_t(1) << k) <= n; ++k) {
         const size_t half = size_t(1) << (k - 1);
         std::vector<int> level(n - (size_t(1) << k) + 1);
-        for (size_t i = 0; i < level.size(); ++i) level[i] = std::min(sparse_[k - 1][i], sparse_[k - 1][i + half]);
+        for (size_t i = 0; i < level.size(); ++i)
+            level[i] = std::min(sparse_[k - 1][i], sparse_[k - 1][i + half]);
         sparse_.push_back(std::move(level));
     }
 }
 
 int TNumberIndex::RangeMinimum(size_t from, size_t to) const {
     size_t k = 0;
-    while ((size_t(2) << k) <= to - from) ++k;
+    while ((size_t(2) << k) <= to - from)
+        ++k;
     return std::min(sparse_[k][from], sparse_[k][to - (size_t(1) << k)]);
 }
 
@@ -70,14 +74,15 @@ int TNumberIndex::FirstMatch(const QString& normalised) const {
                                             [](const TEntry& e, const QString& k) { return e.reversed < k; });
         auto upper = lower;
         {
-            const auto beyond = std::upper_bound(
-                lower, suffixes_.end(), key, [](const QString& k, const TEntry& e) {
+            const auto beyond =
+                std::upper_bound(lower, suffixes_.end(), key, [](const QString& k, const TEntry& e) {
                     return !e.reversed.startsWith(k) && k < e.reversed;
                 });
             upper = beyond;
         }
         if (lower != upper) {
-            const int first = RangeMinimum(size_t(lower - suffixes_.begin()), size_t(upper - suffixes_.begin()));
+            const int first =
+                RangeMinimum(size_t(lower - suffixes_.begin()), size_t(upper - suffixes_.begin()));
             if (best < 0 || first < best) best = first;
         }
     }

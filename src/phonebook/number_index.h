@@ -30,7 +30,7 @@ private:
 
     const TDbfTable* table_ = nullptr;
     quint64 generation_ = ~quint64(0);
-    QHash<QString, int> exact_;          // "L": normalised number -> first record
-    std::vector<TEntry> suffixes_;       // other types, sorted by reversed text
+    QHash<QString, int> exact_;            // "L": normalised number -> first record
+    std::vector<TEntry> suffixes_;         // other types, sorted by reversed text
     std::vector<std::vector<int>> sparse_; // sparse_[k][i] = min rec of suffixes_[i, i + 2^k)
 };

@@ -13,8 +13,10 @@ char TypeClass(char type) {
     switch (type) {
     case 'N':
     case 'F':
-    case 'I': return 'N';
-    default: return type;
+    case 'I':
+        return 'N';
+    default:
+        return type;
     }
 }
 
@@ -40,33 +42,42 @@ QList<TDbfField> TPhoneBook::FieldsOf(TTableId table) {
     using F = TDbfField;
     switch (table) {
     case TableFirms:
-        return {F::Float("ID", 10),      F::Char("NAME", 40),  F::Char("ADD_STREET", 40), F::Char("ADD_CITY", 40),
-                F::Char("ADD_ZIP", 5),   F::Char("ADD_STATE", 40), F::Char("ICO", 10),    F::Char("DIC", 14),
-                F::Char("EMAIL", 60),    F::Char("WWW", 80),   F::Memo("MEMO"),           F::Logical("DEALER"),
-                F::Logical("SUPPLIER"),  F::Logical("CUSTOMER"), F::Char("XNAME", 40),    F::Char("XADD_CITY", 40)};
+        return {F::Float("ID", 10),      F::Char("NAME", 40),    F::Char("ADD_STREET", 40),
+                F::Char("ADD_CITY", 40), F::Char("ADD_ZIP", 5),  F::Char("ADD_STATE", 40),
+                F::Char("ICO", 10),      F::Char("DIC", 14),     F::Char("EMAIL", 60),
+                F::Char("WWW", 80),      F::Memo("MEMO"),        F::Logical("DEALER"),
+                F::Logical("SUPPLIER"),  F::Logical("CUSTOMER"), F::Char("XNAME", 40),
+                F::Char("XADD_CITY", 40)};
     case TableRepres:
-        return {F::Number("ID", 10),    F::Number("IDF", 10),  F::Char("TITLE", 16), F::Char("NAME", 40),
-                F::Char("SURNAME", 40), F::Char("TITUL", 16),  F::Logical("MUZ"),    F::Char("FCE", 60),
-                F::Memo("MEMO"),        F::Char("EMAIL", 60),  F::Char("XNAME", 40), F::Char("XSURNAME", 40)};
+        return {F::Number("ID", 10),    F::Number("IDF", 10), F::Char("TITLE", 16), F::Char("NAME", 40),
+                F::Char("SURNAME", 40), F::Char("TITUL", 16), F::Logical("MUZ"),    F::Char("FCE", 60),
+                F::Memo("MEMO"),        F::Char("EMAIL", 60), F::Char("XNAME", 40), F::Char("XSURNAME", 40)};
     case TableContacts:
-        return {F::Number("IDF", 10), F::Number("IDR", 10), F::Date("DATUM"),      F::Char("SUBJECT", 40),
+        return {F::Number("IDF", 10), F::Number("IDR", 10),  F::Date("DATUM"),       F::Char("SUBJECT", 40),
                 F::Memo("MEMO"),      F::Logical("CHECKED"), F::Char("XSUBJECT", 40)};
     case TableNums:
         return {F::Number("IDF", 10), F::Number("IDR", 10), F::Char("TYPE", 1), F::Char("NUM", 20)};
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QList<TDbfIndexDef> TPhoneBook::IndexesOf(TTableId table) {
-    auto d = [](const char* name, const char* field) { return TDbfIndexDef{QLatin1String(name), QLatin1String(field)}; };
+    auto d = [](const char* name, const char* field) {
+        return TDbfIndexDef{QLatin1String(name), QLatin1String(field)};
+    };
     switch (table) {
     case TableFirms:
         return {d("NAME", "XNAME"), d("ICO", "ICO"), d("DIC", "DIC"), d("ADD_CITY", "XADD_CITY"),
                 d("ADD_ZIP", "ADD_ZIP")};
-    case TableRepres: return {d("ID", "ID"), d("SURNAME", "XSURNAME"), d("NAME", "XNAME")};
-    case TableContacts: return {d("SUBJECT", "XSUBJECT"), d("DATUM", "DATUM")};
-    case TableNums: return {d("NUM", "NUM")};
-    default: return {};
+    case TableRepres:
+        return {d("ID", "ID"), d("SURNAME", "XSURNAME"), d("NAME", "XNAME")};
+    case TableContacts:
+        return {d("SUBJECT", "XSUBJECT"), d("DATUM", "DATUM")};
+    case TableNums:
+        return {d("NUM", "NUM")};
+    default:
+        return {};
     }
 }
 
@@ -78,7 +89,9 @@ QString TPhoneBook::ResolveFolder(const QString& dataFolder, const QString& home
 
 TPhoneBook::TPhoneBook() : SortKey([](const QString& text) { return text; }) {}
 
-TPhoneBook::~TPhoneBook() { CloseTables(); }
+TPhoneBook::~TPhoneBook() {
+    CloseTables();
+}
 
 bool TPhoneBook::OpenOne(TTableId id, QString* error) {
     bool exists = false;
@@ -101,12 +114,14 @@ bool TPhoneBook::OpenTables(const QString& folder) {
     openError_.clear();
     folder_ = folder.endsWith(u'/') ? folder : folder + u'/';
     if (!QDir().mkpath(folder_)) {
-        openError_ = QStringLiteral("The phone book folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder_));
+        openError_ = QStringLiteral("The phone book folder %1 cannot be created.")
+                         .arg(QDir::toNativeSeparators(folder_));
         return false;
     }
     // Existing tables first: when one of them cannot be read, nothing is created.
     bool exists[TableCount];
-    for (int i = 0; i < TableCount; ++i) FindFile(folder_, FileName(TTableId(i)), &exists[i]);
+    for (int i = 0; i < TableCount; ++i)
+        FindFile(folder_, FileName(TTableId(i)), &exists[i]);
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < TableCount; ++i) {
             if (exists[i] != (pass == 0)) continue;
@@ -122,7 +137,8 @@ bool TPhoneBook::OpenTables(const QString& folder) {
             }
         }
     }
-    for (int i = 0; i < TableCount; ++i) sets_[i].Attach(&tables_[i], IndexesOf(TTableId(i)));
+    for (int i = 0; i < TableCount; ++i)
+        sets_[i].Attach(&tables_[i], IndexesOf(TTableId(i)));
     Nums().SetIndexName(QStringLiteral("NUM"));
     open_ = true;
     ComputeNextIds();
@@ -189,12 +205,20 @@ QString TPhoneBook::TypeText(const QString& type) {
     return QString();
 }
 
-QString TPhoneBook::SexText(bool male) { return Text(male ? 2010 : 2011); }
+QString TPhoneBook::SexText(bool male) {
+    return Text(male ? 2010 : 2011);
+}
 
 QString TPhoneBook::LookupName(const QString& number, const QString& defaultName, const QString& separator) {
     if (number.isEmpty()) return QString();
     if (!open_) return defaultName;
-    for (TTableId id : {TableNums, TableFirms, TableRepres}) tables_[id].ReloadIfChanged();
+    // What another process wrote is seen within a moment; checking the files
+    // on every call would cost more than the look-up itself.
+    if (!reloadCheck_.isValid() || reloadCheck_.hasExpired(kReloadCheckMs)) {
+        for (TTableId id : {TableNums, TableFirms, TableRepres})
+            tables_[id].ReloadIfChanged();
+        reloadCheck_.start();
+    }
     const TDbfTable& nums = tables_[TableNums];
     numberIndex_.Update(nums);
     const int row = numberIndex_.FirstMatch(ToDialPrefix(number));
@@ -222,7 +246,9 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
     return text + separator + firmName;
 }
 
-QString TPhoneBook::Key(const QString& text) const { return SortKey ? SortKey(text) : text; }
+QString TPhoneBook::Key(const QString& text) const {
+    return SortKey ? SortKey(text) : text;
+}
 
 bool TPhoneBook::PostFirm(QString* error) {
     TDbfDataSet& ds = Firms();
@@ -305,6 +331,7 @@ bool TPhoneBook::Reindex(QString* error) {
     const QList<QPair<TTableId, QList<TKeyPair>>> jobs = {
         {TableFirms, {{u"XNAME", u"NAME"}, {u"XADD_CITY", u"ADD_CITY"}}},
         {TableRepres, {{u"XNAME", u"NAME"}, {u"XSURNAME", u"SURNAME"}}},
+        {TableContacts, {{u"XSUBJECT", u"SUBJECT"}}},
     };
     for (const auto& job : jobs) {
         TDbfTable& t = tables_[job.first];

@@ -4,6 +4,7 @@
 #include "phonebook/dbf/dbf_table.h"
 #include "phonebook/number_index.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -69,8 +70,8 @@ public:
     std::function<QString(const QString&)> SortKey;
 
     // Derived fields.
-    QString FirmName(int firmId) const;      // NAME of the firm with that ID, or ""
-    QString RepreSurname(int repreId) const; // SURNAME of that representative, or ""
+    QString FirmName(int firmId) const;           // NAME of the firm with that ID, or ""
+    QString RepreSurname(int repreId) const;      // SURNAME of that representative, or ""
     static QString TypeText(const QString& type); // language texts 2000-2003
     static QString SexText(bool male);            // language texts 2010/2011
 
@@ -84,8 +85,8 @@ public:
     // Delete the current firm or representative with what belongs to it.
     bool DeleteFirm(QString* error = nullptr);
     bool DeleteRepre(QString* error = nullptr);
-    // Recomputes XNAME, XADD_CITY of every firm and XNAME, XSURNAME of every
-    // representative.
+    // Recomputes XNAME, XADD_CITY of every firm, XNAME, XSURNAME of every
+    // representative and XSUBJECT of every contact.
     bool Reindex(QString* error = nullptr);
 
 private:
@@ -100,6 +101,8 @@ private:
     TDbfTable tables_[TableCount];
     TDbfDataSet sets_[TableCount];
     TNumberIndex numberIndex_;
+    static constexpr int kReloadCheckMs = 250;
+    QElapsedTimer reloadCheck_;
     // ID -> first record, rebuilt when the table changed.
     mutable QHash<int, int> idIndex_[2];
     mutable quint64 idGeneration_[2] = {~quint64(0), ~quint64(0)};

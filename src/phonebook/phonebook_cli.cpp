@@ -41,13 +41,14 @@ QString InstalledPhoneBookFolder(QString* error) {
     TRegistry registry;
     const QString instance = FindInstanceName(registry, Folders::ExecutableFolder());
     if (instance.isEmpty()) {
-        *error = QStringLiteral("The data folder of this installation could not be found in the registry store.");
+        *error =
+            QStringLiteral("The data folder of this installation could not be found in the registry store.");
         return QString();
     }
     const QString data = Folders::DataFolderOf(instance);
     const TIniFile ini(data + Folders::ExecutableBaseName() + QStringLiteral(".ini"));
-    return TPhoneBook::ResolveFolder(data, ini.ReadString(QStringLiteral("Dbf"), QStringLiteral("Home"),
-                                                          QStringLiteral("Dbf")));
+    return TPhoneBook::ResolveFolder(
+        data, ini.ReadString(QStringLiteral("Dbf"), QStringLiteral("Home"), QStringLiteral("Dbf")));
 }
 
 int RunPhoneBookCommand(const QStringList& args, bool* handled) {

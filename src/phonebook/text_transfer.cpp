@@ -30,7 +30,9 @@ QByteArray LineField(const QString& value) {
     return b + ';';
 }
 
-QString Bool(bool v) { return v ? QStringLiteral("T") : QStringLiteral("F"); }
+QString Bool(bool v) {
+    return v ? QStringLiteral("T") : QStringLiteral("F");
+}
 
 QString DateText(const QVariant& v) {
     const QDate d = v.toDate();
@@ -66,7 +68,8 @@ struct TRows {
 
 QByteArray MemoBlock(const QStringList& keys, const QString& memo) {
     QByteArray out;
-    for (const QString& k : keys) out += LineField(k);
+    for (const QString& k : keys)
+        out += LineField(k);
     out += kCrLf + Ansi::FromUnicode(memo) + kCrLf + QByteArray(74, '-') + kCrLf;
     return out;
 }
@@ -79,10 +82,11 @@ bool ExportPhoneBook(TPhoneBook& book, QString* error) {
         return false;
     }
     const QDir dir(book.Folder());
-    const char* const names[] = {"Firms.txt",  "Firms.txm",    "Repres.txt", "Repres.txm",
+    const char* const names[] = {"Firms.txt",    "Firms.txm",    "Repres.txt", "Repres.txm",
                                  "Contacts.txt", "Contacts.txm", "Nums.txt"};
     std::vector<std::unique_ptr<TOutFile>> out;
-    for (const char* n : names) out.push_back(std::make_unique<TOutFile>(dir.filePath(QLatin1String(n))));
+    for (const char* n : names)
+        out.push_back(std::make_unique<TOutFile>(dir.filePath(QLatin1String(n))));
     QByteArray& firmsTxt = out[0]->data;
     QByteArray& firmsTxm = out[1]->data;
     QByteArray& represTxt = out[2]->data;
@@ -96,10 +100,11 @@ bool ExportPhoneBook(TPhoneBook& book, QString* error) {
     const TRows firms{book.Table(TPhoneBook::TableFirms)};
     for (int pos = 0; pos < firmSet.RecordCount(); ++pos) {
         const int rec = firmSet.PhysicalAt(pos);
-        for (const char16_t* f : {u"NAME", u"ADD_STREET", u"ADD_CITY", u"ADD_ZIP", u"ADD_STATE", u"ICO", u"DIC",
-                                  u"EMAIL", u"WWW"})
+        for (const char16_t* f : {u"NAME", u"ADD_STREET", u"ADD_CITY", u"ADD_ZIP", u"ADD_STATE", u"ICO",
+                                  u"DIC", u"EMAIL", u"WWW"})
             firmsTxt += LineField(firms.Text(rec, f));
-        firmsTxt += LineField(Bool(firms.Bool(rec, u"DEALER"))) + LineField(Bool(firms.Bool(rec, u"SUPPLIER"))) + kCrLf;
+        firmsTxt += LineField(Bool(firms.Bool(rec, u"DEALER"))) +
+                    LineField(Bool(firms.Bool(rec, u"SUPPLIER"))) + kCrLf;
         const QString memo = firms.Text(rec, u"MEMO");
         if (!memo.isEmpty()) firmsTxm += MemoBlock({firms.Text(rec, u"NAME")}, memo);
     }
@@ -109,7 +114,8 @@ bool ExportPhoneBook(TPhoneBook& book, QString* error) {
         if (repres.table.IsDeleted(rec)) continue;
         const QString firm = book.FirmName(repres.Int(rec, u"IDF"));
         represTxt += LineField(firm);
-        for (const char16_t* f : {u"TITLE", u"NAME", u"SURNAME", u"TITUL"}) represTxt += LineField(repres.Text(rec, f));
+        for (const char16_t* f : {u"TITLE", u"NAME", u"SURNAME", u"TITUL"})
+            represTxt += LineField(repres.Text(rec, f));
         represTxt += LineField(Bool(repres.Bool(rec, u"MUZ"))) + LineField(repres.Text(rec, u"FCE")) +
                      LineField(repres.Text(rec, u"EMAIL")) + kCrLf;
         const QString memo = repres.Text(rec, u"MEMO");
@@ -138,8 +144,9 @@ bool ExportPhoneBook(TPhoneBook& book, QString* error) {
     for (int rec = 0; rec < nums.table.Count(); ++rec) {
         if (nums.table.IsDeleted(rec)) continue;
         const int idr = nums.Int(rec, u"IDR");
-        numsTxt += LineField(book.FirmName(nums.Int(rec, u"IDF"))) + LineField(idr ? book.RepreSurname(idr) : QString()) +
-                   LineField(nums.Text(rec, u"TYPE")) + LineField(nums.Text(rec, u"NUM")) + kCrLf;
+        numsTxt += LineField(book.FirmName(nums.Int(rec, u"IDF"))) +
+                   LineField(idr ? book.RepreSurname(idr) : QString()) + LineField(nums.Text(rec, u"TYPE")) +
+                   LineField(nums.Text(rec, u"NUM")) + kCrLf;
     }
 
     for (auto& f : out) {
@@ -215,10 +222,13 @@ private:
         while (reader.Next(&line)) {
             const QList<QByteArray> keys = TImportLineReader::Fields(line, keyCount);
             QByteArray memo;
-            while (reader.Next(&line) && !TImportLineReader::IsSeparator(line)) memo += line;
+            while (reader.Next(&line) && !TImportLineReader::IsSeparator(line))
+                memo += line;
             // The line break written after the memo text is not part of it.
-            if (memo.endsWith(kCrLf)) memo.chop(2);
-            else if (memo.endsWith('\n')) memo.chop(1);
+            if (memo.endsWith(kCrLf))
+                memo.chop(2);
+            else if (memo.endsWith('\n'))
+                memo.chop(1);
             if (!block(keys, Str(memo))) return false;
         }
         return true;
@@ -259,7 +269,8 @@ private:
             Set(t, b, u"ID", id);
             const char16_t* const fields[] = {u"NAME", u"ADD_STREET", u"ADD_CITY", u"ADD_ZIP", u"ADD_STATE",
                                               u"ICO",  u"DIC",        u"EMAIL",    u"WWW"};
-            for (int i = 0; i < 9; ++i) Set(t, b, fields[i], Str(f[i]));
+            for (int i = 0; i < 9; ++i)
+                Set(t, b, fields[i], Str(f[i]));
             Set(t, b, u"DEALER", f[9] == "T");
             Set(t, b, u"SUPPLIER", f[10] == "T");
             Set(t, b, u"CUSTOMER", false);
@@ -377,14 +388,18 @@ private:
     struct TRepreKey {
         int idf;
         QString surname, name;
-        bool operator==(const TRepreKey& o) const { return idf == o.idf && surname == o.surname && name == o.name; }
+        bool operator==(const TRepreKey& o) const {
+            return idf == o.idf && surname == o.surname && name == o.name;
+        }
     };
     struct TContactKey {
         int idf, idr;
         QString key;
         bool operator==(const TContactKey& o) const { return idf == o.idf && idr == o.idr && key == o.key; }
     };
-    friend size_t qHash(const TRepreKey& k, size_t seed) { return qHashMulti(seed, k.idf, k.surname, k.name); }
+    friend size_t qHash(const TRepreKey& k, size_t seed) {
+        return qHashMulti(seed, k.idf, k.surname, k.name);
+    }
     friend size_t qHash(const TContactKey& k, size_t seed) { return qHashMulti(seed, k.idf, k.idr, k.key); }
 
     TPhoneBook& book_;
@@ -467,14 +482,16 @@ bool ImportPhoneBook(TPhoneBook& book, QString* error) {
             SetError(error, book.OpenError());
             ok = false;
             for (int i = 0; i < TPhoneBook::TableCount; ++i)
-                for (const QString& file : TableFiles(folder, TPhoneBook::TTableId(i))) QFile::remove(file);
+                for (const QString& file : TableFiles(folder, TPhoneBook::TTableId(i)))
+                    QFile::remove(file);
         }
     } else {
         SetError(error, QStringLiteral("the new tables could not be moved into ") + folder);
     }
     if (!ok) {
         // Put every old file back where it was.
-        for (auto it = moved.crbegin(); it != moved.crend(); ++it) QFile::rename(it->second, it->first);
+        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+            QFile::rename(it->second, it->first);
         book.OpenTables(folder);
     }
     if (book.TablesOpen()) {

@@ -24,8 +24,8 @@ inline int AddFirm(TPhoneBook& book, const QString& name, bool dealer = false, b
 }
 
 struct TPerson {
-    TPerson(const QString& title, const QString& name, const QString& surname, const QString& titul = QString(),
-            bool male = true, const QString& memo = QString())
+    TPerson(const QString& title, const QString& name, const QString& surname,
+            const QString& titul = QString(), bool male = true, const QString& memo = QString())
         : title(title), name(name), surname(surname), titul(titul), male(male), memo(memo) {}
     QString title, name, surname, titul;
     bool male;
@@ -70,7 +70,8 @@ inline bool AddContact(TPhoneBook& book, int firmId, int repreId, QDate date, co
 inline int LiveCount(TPhoneBook& book, TPhoneBook::TTableId id) {
     const TDbfTable& t = book.Table(id);
     int n = 0;
-    for (int rec = 0; rec < t.Count(); ++rec) n += t.IsDeleted(rec) ? 0 : 1;
+    for (int rec = 0; rec < t.Count(); ++rec)
+        n += t.IsDeleted(rec) ? 0 : 1;
     return n;
 }
 

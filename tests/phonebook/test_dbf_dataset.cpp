@@ -13,7 +13,8 @@ class TestDbfDataSet : public QObject {
 
     QStringList Names() {
         QStringList names;
-        for (int i = 0; i < ds_.RecordCount(); ++i) names << table_.Text(ds_.PhysicalAt(i), 2);
+        for (int i = 0; i < ds_.RecordCount(); ++i)
+            names << table_.Text(ds_.PhysicalAt(i), 2);
         return names;
     }
 
@@ -33,8 +34,8 @@ void TestDbfDataSet::init() {
     table_.Close();
     const QString path = dir_.filePath(QString::number(QRandomGenerator::global()->generate()) + ".dbf");
     QVERIFY(TDbfTable::Create(path,
-                              {TDbfField::Number("IDF", 10), TDbfField::Number("IDR", 10), TDbfField::Char("NAME", 10),
-                               TDbfField::Date("DATUM")},
+                              {TDbfField::Number("IDF", 10), TDbfField::Number("IDR", 10),
+                               TDbfField::Char("NAME", 10), TDbfField::Date("DATUM")},
                               nullptr));
     QVERIFY(table_.Open(path, nullptr));
     const struct {

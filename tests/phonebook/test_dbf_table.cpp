@@ -12,7 +12,7 @@ namespace {
 
 QList<TDbfField> AllTypes() {
     return {TDbfField::Number("ID", 10), TDbfField::Float("RATE", 8, 2), TDbfField::Char("NAME", 12),
-            TDbfField::Logical("OK"),    TDbfField::Date("DAY"),           TDbfField::Memo("MEMO")};
+            TDbfField::Logical("OK"),    TDbfField::Date("DAY"),         TDbfField::Memo("MEMO")};
 }
 
 quint32 Le32(const QByteArray& b, int at) {
@@ -82,7 +82,8 @@ void TestDbfTable::valuesRoundTripThroughTheFile() {
     QCOMPARE(t.Value(0, 5).toString(), QStringLiteral("line 1\r\nline 2"));
     QCOMPARE(t.Raw(0, 0), QByteArrayView("        42"));
     QCOMPARE(t.Raw(0, 4), QByteArrayView("19991231"));
-    for (int f = 0; f < 5; ++f) QVERIFY2(!t.Value(1, f).isValid() || t.Value(1, f).toString().isEmpty(), "blank");
+    for (int f = 0; f < 5; ++f)
+        QVERIFY2(!t.Value(1, f).isValid() || t.Value(1, f).toString().isEmpty(), "blank");
     QVERIFY(!t.Value(1, 0).isValid());
     QVERIFY(!t.Value(1, 3).isValid());
 }
@@ -201,16 +202,36 @@ void TestDbfTable::damagedFilesKeepReadableRecords() {
     QByteArray m = ReadFile(dir.filePath("t.fpt"));
     const int header = 32 + 6 * 32 + 1, length = 50, memoAt = 1 + 10 + 8 + 12 + 1 + 8;
     switch (damage) {
-    case 0: b.truncate(header + length + 10); break;
-    case 1: b[4] = 9; break;
-    case 2: b.replace(header + memoAt, 10, "     99999"); break;
-    case 3: m[512 + 4] = 0x7F; break;
-    case 4: b[9] = 0x7F; break;
-    case 5: b[32 + 16] = char(200); break;
-    case 6: b.truncate(20); break;
-    case 7: QFile::remove(dir.filePath("t.fpt")); break;
-    case 8: m[6] = m[7] = 0; break;
-    case 9: b.replace(header + 1, 10, "  *****x  "); break;
+    case 0:
+        b.truncate(header + length + 10);
+        break;
+    case 1:
+        b[4] = 9;
+        break;
+    case 2:
+        b.replace(header + memoAt, 10, "     99999");
+        break;
+    case 3:
+        m[512 + 4] = 0x7F;
+        break;
+    case 4:
+        b[9] = 0x7F;
+        break;
+    case 5:
+        b[32 + 16] = char(200);
+        break;
+    case 6:
+        b.truncate(20);
+        break;
+    case 7:
+        QFile::remove(dir.filePath("t.fpt"));
+        break;
+    case 8:
+        m[6] = m[7] = 0;
+        break;
+    case 9:
+        b.replace(header + 1, 10, "  *****x  ");
+        break;
     }
     WriteFile(path, b);
     if (damage != 7) WriteFile(dir.filePath("t.fpt"), m);
@@ -224,11 +245,14 @@ void TestDbfTable::damagedFilesKeepReadableRecords() {
     }
     QCOMPARE(t.Count(), records);
     const QString memo = t.Value(0, 5).toString();
-    if (damage == 3) QVERIFY(memo.startsWith(memo0));
-    else QCOMPARE(memo, memo0);
+    if (damage == 3)
+        QVERIFY(memo.startsWith(memo0));
+    else
+        QCOMPARE(memo, memo0);
     if (damage == 9) QVERIFY(!t.Value(0, 0).isValid());
     for (int rec = 0; rec < t.Count(); ++rec)
-        for (int f = 0; f < t.Fields().size(); ++f) t.Value(rec, f);
+        for (int f = 0; f < t.Fields().size(); ++f)
+            t.Value(rec, f);
     // A cut table can still take a record; it goes where the cut one was.
     if (damage == 0) {
         QCOMPARE(AppendRow(t, 3, QStringLiteral("c")), 1);
@@ -330,11 +354,12 @@ void TestDbfTable::writeWaitsForAnotherProcessLock() {
     // Another process holds the header lock, writes a record and lets go.
     QProcess other;
     other.start(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), QStringLiteral("import fcntl,os,sys\n"
-                                                      "fd=os.open(sys.argv[1],os.O_RDWR)\n"
-                                                      "fcntl.lockf(fd,fcntl.LOCK_EX,1,0x40000000)\n"
-                                                      "print('locked',flush=True)\n"
-                                                      "sys.stdin.readline()\n"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import fcntl,os,sys\n"
+                                "fd=os.open(sys.argv[1],os.O_RDWR)\n"
+                                "fcntl.lockf(fd,fcntl.LOCK_EX,1,0x40000000)\n"
+                                "print('locked',flush=True)\n"
+                                "sys.stdin.readline()\n"),
                  path});
     QVERIFY(other.waitForStarted());
     QVERIFY(other.waitForReadyRead(10000));

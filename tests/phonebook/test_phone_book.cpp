@@ -24,7 +24,8 @@ QString ScanLookup(TPhoneBook& book, const QString& number, const QString& def, 
         const QString stored = nums.Text(rec, nums.FieldIndex(u"NUM"));
         if (stored.isEmpty()) continue;
         const QString s = ToDialPrefix(stored);
-        const bool match = nums.Text(rec, nums.FieldIndex(u"TYPE")) == "L" ? s == n : n.size() > 3 && s.endsWith(n);
+        const bool match =
+            nums.Text(rec, nums.FieldIndex(u"TYPE")) == "L" ? s == n : n.size() > 3 && s.endsWith(n);
         if (!match) continue;
         const QString firm = book.FirmName(int(nums.Number(rec, nums.FieldIndex(u"IDF"))));
         if (firm.isEmpty()) return def;
@@ -70,7 +71,7 @@ void TestPhoneBook::initTestCase() {
     QVERIFY(AddNum(book_, delta, 0, "L", "21"));
     QVERIFY(AddNum(book_, delta, dr, "M", "777123456"));
     QVERIFY(AddNum(book_, gamma, 0, "M", "00491701234"));
-    QVERIFY(AddNum(book_, 99, 0, "T", "0123999888"));   // firm gone
+    QVERIFY(AddNum(book_, 99, 0, "T", "0123999888"));     // firm gone
     QVERIFY(AddNum(book_, delta, 99, "T", "0555444333")); // representative gone
     QVERIFY(AddNum(book_, delta, 0, "F", "605"));
     QVERIFY(AddNum(book_, gamma, 0, "T", "")); // empty numbers never match
@@ -83,29 +84,46 @@ void TestPhoneBook::lookupName_data() {
     QTest::addColumn<bool>("firstName");
     QTest::addColumn<bool>("titleAfter");
     QTest::addColumn<QString>("name");
-    QTest::newRow("empty number") << "" << "(" << true << true << true << "";
-    QTest::newRow("display: firm on the second line") << "601234567" << "\n" << true << true << false
-                                                       << "Ing.Alpha Beta\nGamma";
-    QTest::newRow("list: firm in parentheses") << "601234567" << "(" << true << true << false << "Ing.Alpha Beta(Gamma)";
-    QTest::newRow("no switches") << "601234567" << "(" << false << false << false << "Alpha(Gamma)";
-    QTest::newRow("title after") << "601234567" << "(" << false << false << true << "Alpha,CSc.(Gamma)";
-    QTest::newRow("title ending in a dot") << "777123456" << "(" << true << false << false << "Dr.Omega(Delta)";
-    QTest::newRow("+420 caller matches stored 0-form") << "+420601234567" << "(" << false << false << false
-                                                       << "Alpha(Gamma)";
-    QTest::newRow("suffix of the normalised number") << "1234567" << "(" << false << false << false << "Alpha(Gamma)";
-    QTest::newRow("stored number with blanks is not normalised") << "602111222" << "(" << false << false << false
-                                                                 << "?";
-    QTest::newRow("caller written as stored, blanks and all") << "+420 602 111 222" << "(" << false << false
-                                                              << false << "Gamma";
-    QTest::newRow("firm's own number, any separator") << "+420 602 111 222" << "\n" << true << true << true << "Gamma";
-    QTest::newRow("local number exact") << "21" << "(" << true << true << true << "Delta";
-    QTest::newRow("local number is not a suffix") << "1" << "(" << true << true << true << "?";
-    QTest::newRow("three characters match only local numbers") << "605" << "(" << false << false << false << "?";
-    QTest::newRow("four characters match a suffix") << "3456" << "(" << false << false << false << "Omega(Delta)";
-    QTest::newRow("+ becomes 00") << "+491701234" << "(" << false << false << false << "Gamma";
-    QTest::newRow("firm gone gives the default") << "123999888" << "(" << false << false << false << "?";
-    QTest::newRow("representative gone gives the firm") << "0555444333" << "(" << true << true << true << "Delta";
-    QTest::newRow("unknown") << "999999" << "(" << false << false << false << "?";
+    QTest::newRow("empty number") << ""
+                                  << "(" << true << true << true << "";
+    QTest::newRow("display: firm on the second line") << "601234567"
+                                                      << "\n"
+                                                      << true << true << false << "Ing.Alpha Beta\nGamma";
+    QTest::newRow("list: firm in parentheses") << "601234567"
+                                               << "(" << true << true << false << "Ing.Alpha Beta(Gamma)";
+    QTest::newRow("no switches") << "601234567"
+                                 << "(" << false << false << false << "Alpha(Gamma)";
+    QTest::newRow("title after") << "601234567"
+                                 << "(" << false << false << true << "Alpha,CSc.(Gamma)";
+    QTest::newRow("title ending in a dot") << "777123456"
+                                           << "(" << true << false << false << "Dr.Omega(Delta)";
+    QTest::newRow("+420 caller matches stored 0-form") << "+420601234567"
+                                                       << "(" << false << false << false << "Alpha(Gamma)";
+    QTest::newRow("suffix of the normalised number") << "1234567"
+                                                     << "(" << false << false << false << "Alpha(Gamma)";
+    QTest::newRow("stored number with blanks is not normalised") << "602111222"
+                                                                 << "(" << false << false << false << "?";
+    QTest::newRow("caller written as stored, blanks and all") << "+420 602 111 222"
+                                                              << "(" << false << false << false << "Gamma";
+    QTest::newRow("firm's own number, any separator") << "+420 602 111 222"
+                                                      << "\n"
+                                                      << true << true << true << "Gamma";
+    QTest::newRow("local number exact") << "21"
+                                        << "(" << true << true << true << "Delta";
+    QTest::newRow("local number is not a suffix") << "1"
+                                                  << "(" << true << true << true << "?";
+    QTest::newRow("three characters match only local numbers") << "605"
+                                                               << "(" << false << false << false << "?";
+    QTest::newRow("four characters match a suffix") << "3456"
+                                                    << "(" << false << false << false << "Omega(Delta)";
+    QTest::newRow("+ becomes 00") << "+491701234"
+                                  << "(" << false << false << false << "Gamma";
+    QTest::newRow("firm gone gives the default") << "123999888"
+                                                 << "(" << false << false << false << "?";
+    QTest::newRow("representative gone gives the firm") << "0555444333"
+                                                        << "(" << true << true << true << "Delta";
+    QTest::newRow("unknown") << "999999"
+                             << "(" << false << false << false << "?";
 }
 
 void TestPhoneBook::lookupName() {
@@ -130,7 +148,8 @@ void TestPhoneBook::lookupIndexAnswersAsTheScan() {
     const int person = AddRepre(book, firm, {"", "", "P", "", true});
     auto digits = [&](int n) {
         QString s;
-        for (int i = 0; i < n; ++i) s += QChar(u'0' + char16_t(rng.bounded(3)));
+        for (int i = 0; i < n; ++i)
+            s += QChar(u'0' + char16_t(rng.bounded(3)));
         return s;
     };
     // Few distinct digits, so numbers share suffixes and the first of many must win.
@@ -138,7 +157,8 @@ void TestPhoneBook::lookupIndexAnswersAsTheScan() {
     for (int i = 0; i < 300; ++i) {
         QString n = digits(1 + rng.bounded(7));
         if (rng.bounded(5) == 0) n = "+420" + n;
-        QVERIFY(AddNum(book, rng.bounded(4) ? firm : 50, rng.bounded(2) ? person : 0, types[rng.bounded(5)], n));
+        QVERIFY(
+            AddNum(book, rng.bounded(4) ? firm : 50, rng.bounded(2) ? person : 0, types[rng.bounded(5)], n));
     }
     // Some deleted rows must be skipped.
     book.Nums().SetIndexName("");
@@ -161,7 +181,7 @@ void TestPhoneBook::lookupSeesAnotherProcessNumbers() {
     QCOMPARE(b.LookupName("601000111", "?", "("), QString("?"));
     const int firm = AddFirm(a, "Alpha");
     QVERIFY(AddNum(a, firm, 0, "M", "601000111"));
-    QCOMPARE(b.LookupName("601000111", "?", "("), QString("Alpha"));
+    QTRY_COMPARE(b.LookupName("601000111", "?", "("), QString("Alpha"));
 }
 
 void TestPhoneBook::identifiersAndSortKeys() {
@@ -186,8 +206,11 @@ void TestPhoneBook::identifiersAndSortKeys() {
         QCOMPARE(book.Repres().Int(u"IDF"), 1);
         QVERIFY(book.Firms().Locate({{"NAME", "alpha"}}));
         QCOMPARE(book.Firms().Text(u"XADD_CITY"), QString("BRNO"));
+        QVERIFY(AddContact(book, 1, 0, QDate(2024, 5, 6), "visit"));
+        QCOMPARE(book.Contacts().Text(u"XSUBJECT"), QString("VISIT"));
         book.SortKey = [](const QString& s) { return "#" + s; };
         QVERIFY(book.Reindex());
+        QCOMPARE(book.Contacts().Text(u"XSUBJECT"), QString("#visit"));
         QVERIFY(book.Firms().Locate({{"NAME", "alpha"}}));
         QCOMPARE(book.Firms().Text(u"XNAME"), QString("#alpha"));
         QCOMPARE(book.Firms().Text(u"XADD_CITY"), QString("#brno"));
@@ -206,8 +229,10 @@ void TestPhoneBook::deletingAFirmDeletesWhatBelongsToIt() {
     const int a = AddFirm(book, "A"), b = AddFirm(book, "B");
     const int ra = AddRepre(book, a, {"", "", "Ra", "", true});
     const int rb = AddRepre(book, b, {"", "", "Rb", "", true});
-    QVERIFY(AddNum(book, a, 0, "T", "1111") && AddNum(book, a, ra, "T", "2222") && AddNum(book, b, rb, "T", "3333"));
-    QVERIFY(AddContact(book, a, ra, QDate(2024, 1, 1), "x") && AddContact(book, b, 0, QDate(2024, 1, 2), "y"));
+    QVERIFY(AddNum(book, a, 0, "T", "1111") && AddNum(book, a, ra, "T", "2222") &&
+            AddNum(book, b, rb, "T", "3333"));
+    QVERIFY(AddContact(book, a, ra, QDate(2024, 1, 1), "x") &&
+            AddContact(book, b, 0, QDate(2024, 1, 2), "y"));
     // The window's filters do not limit the cascade.
     QVERIFY(book.Nums().SetFilter("Idf=" + QString::number(b)));
     QVERIFY(book.Firms().Locate({{"NAME", "A"}}));
@@ -227,8 +252,10 @@ void TestPhoneBook::deletingARepresentativeDeletesItsNumbersAndContacts() {
     const int a = AddFirm(book, "A");
     const int r1 = AddRepre(book, a, {"", "", "One", "", true});
     const int r2 = AddRepre(book, a, {"", "", "Two", "", true});
-    QVERIFY(AddNum(book, a, r1, "T", "1111") && AddNum(book, a, r2, "T", "2222") && AddNum(book, a, 0, "T", "3333"));
-    QVERIFY(AddContact(book, a, r1, QDate(2024, 1, 1), "x") && AddContact(book, a, 0, QDate(2024, 1, 2), "y"));
+    QVERIFY(AddNum(book, a, r1, "T", "1111") && AddNum(book, a, r2, "T", "2222") &&
+            AddNum(book, a, 0, "T", "3333"));
+    QVERIFY(AddContact(book, a, r1, QDate(2024, 1, 1), "x") &&
+            AddContact(book, a, 0, QDate(2024, 1, 2), "y"));
     QVERIFY(book.Repres().Locate({{"SURNAME", "One"}}));
     QVERIFY(book.DeleteRepre());
     QCOMPARE(LiveCount(book, TPhoneBook::TableRepres), 1);

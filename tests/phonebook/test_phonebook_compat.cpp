@@ -16,8 +16,12 @@ namespace {
 
 const QString kPython = "/usr/bin/python3";
 
-QString Script(const char* name) { return qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/tests/phonebook/" + name; }
-QString Lindar() { return InstallDir() + "/lindar"; }
+QString Script(const char* name) {
+    return qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/tests/phonebook/" + name;
+}
+QString Lindar() {
+    return InstallDir() + "/lindar";
+}
 
 bool HasModule(const QString& module) {
     QProcess p;
@@ -78,8 +82,10 @@ void TestPhoneBookCompat::lindarTablesOpenInOtherTools() {
         QVERIFY(book.OpenTables(dir.path()));
         AddFirm(book, "Deleted");
         QVERIFY(book.DeleteFirm());
-        const int firm = AddFirm(book, QString::fromUtf8("Žluťoučký kůň"), true, false, "line 1\r\nline 2", "Brno");
-        const int person = AddRepre(book, firm, {"Ing", "Jan", QString::fromUtf8("Novák"), "", false, "short"});
+        const int firm =
+            AddFirm(book, QString::fromUtf8("Žluťoučký kůň"), true, false, "line 1\r\nline 2", "Brno");
+        const int person =
+            AddRepre(book, firm, {"Ing", "Jan", QString::fromUtf8("Novák"), "", false, "short"});
         // A memo rewritten longer moves to new blocks.
         book.Repres().SetValue(u"MEMO", QString(200, 'm'));
         QVERIFY(book.PostRepre(firm));
@@ -93,23 +99,28 @@ void TestPhoneBookCompat::lindarTablesOpenInOtherTools() {
     for (int t = 0; t < TPhoneBook::TableCount; ++t) {
         const QString table = TPhoneBook::FileName(TPhoneBook::TTableId(t)).section('.', 0, 0);
         for (const TDbfField& f : TPhoneBook::FieldsOf(TPhoneBook::TTableId(t)))
-            fields << QString("F %1 %2 %3 %4 %5").arg(table, f.name, QChar(f.type)).arg(f.length).arg(f.decimals);
+            fields << QString("F %1 %2 %3 %4 %5")
+                          .arg(table, f.name, QChar(f.type))
+                          .arg(f.length)
+                          .arg(f.decimals);
     }
     QCOMPARE(Lines(r.out, "F "), fields);
     if (module == "dbfread")
-        QCOMPARE(Lines(r.out, "V "), (QStringList{"V Firms 0xf5", "V Repres 0xf5", "V Contacts 0xf5", "V Nums 0x3"}));
+        QCOMPARE(Lines(r.out, "V "),
+                 (QStringList{"V Firms 0xf5", "V Repres 0xf5", "V Contacts 0xf5", "V Nums 0x3"}));
     else
         QCOMPARE(Lines(r.out, "V ").filter("cp1250").size(), 4);
     QCOMPARE(Lines(r.out, "R "),
-             (QStringList{QString::fromUtf8("R Firms ID=2|NAME=Žluťoučký kůň|ADD_STREET=|ADD_CITY=Brno|ADD_ZIP=|"
-                                            "ADD_STATE=|ICO=|DIC=|EMAIL=|WWW=|MEMO=line 1\\nline 2|DEALER=True|"
-                                            "SUPPLIER=False|CUSTOMER=True|XNAME=Žluťoučký kůň|XADD_CITY=Brno"),
-                          QString::fromUtf8("R Repres ID=1|IDF=2|TITLE=Ing|NAME=Jan|SURNAME=Novák|TITUL=|MUZ=False|"
-                                            "FCE=|MEMO=") +
-                              QString(200, 'm') + QString::fromUtf8("|EMAIL=|XNAME=Jan|XSURNAME=Novák"),
-                          "R Contacts IDF=2|IDR=1|DATUM=1999-12-31|SUBJECT=Offer|MEMO=contact memo|CHECKED=True|"
-                          "XSUBJECT=Offer",
-                          "R Nums IDF=2|IDR=0|TYPE=T|NUM=+420601234567"}));
+             (QStringList{
+                 QString::fromUtf8("R Firms ID=2|NAME=Žluťoučký kůň|ADD_STREET=|ADD_CITY=Brno|ADD_ZIP=|"
+                                   "ADD_STATE=|ICO=|DIC=|EMAIL=|WWW=|MEMO=line 1\\nline 2|DEALER=True|"
+                                   "SUPPLIER=False|CUSTOMER=True|XNAME=Žluťoučký kůň|XADD_CITY=Brno"),
+                 QString::fromUtf8("R Repres ID=1|IDF=2|TITLE=Ing|NAME=Jan|SURNAME=Novák|TITUL=|MUZ=False|"
+                                   "FCE=|MEMO=") +
+                     QString(200, 'm') + QString::fromUtf8("|EMAIL=|XNAME=Jan|XSURNAME=Novák"),
+                 "R Contacts IDF=2|IDR=1|DATUM=1999-12-31|SUBJECT=Offer|MEMO=contact memo|CHECKED=True|"
+                 "XSUBJECT=Offer",
+                 "R Nums IDF=2|IDR=0|TYPE=T|NUM=+420601234567"}));
 }
 
 void TestPhoneBookCompat::tablesWrittenByOtherToolsExportExactly() {
@@ -120,7 +131,8 @@ void TestPhoneBookCompat::tablesWrittenByOtherToolsExportExactly() {
     const QByteArray table = ReadFile(dir.filePath("Firms.dbf"));
     r = Run(Lindar(), {"--phonebook-export", dir.path()});
     QVERIFY2(r.code == 0, r.err.constData());
-    const QString expected = qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/tests/data/phonebook/python_export/";
+    const QString expected =
+        qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/tests/data/phonebook/python_export/";
     for (const char* name :
          {"Firms.txt", "Firms.txm", "Repres.txt", "Repres.txm", "Contacts.txt", "Contacts.txm", "Nums.txt"}) {
         const QByteArray want = ReadFile(expected + name);
@@ -145,7 +157,7 @@ void TestPhoneBookCompat::bothWriteTheSameTables() {
                            "t.append({'idf':7,'idr':0,'type':'M','num':'0602222222'}); t.close()\n";
     TRun r = Run(kPython, {"-c", append, dir.path()});
     QVERIFY2(r.code == 0, r.err.constData());
-    QCOMPARE(book.LookupName("602222222", "?", "("), QString("Python second"));
+    QTRY_COMPARE(book.LookupName("602222222", "?", "("), QString("Python second"));
     // ... and Lindar appends after it without losing its records.
     const int third = AddFirm(book, "Lindar third", false, false, "memo three");
     QCOMPARE(third, 2); // identifiers were counted at opening

@@ -14,7 +14,9 @@ using namespace Fixture;
 
 namespace {
 
-QByteArray Txt(const QTemporaryDir& dir, const char* name) { return ReadFile(dir.filePath(name)); }
+QByteArray Txt(const QTemporaryDir& dir, const char* name) {
+    return ReadFile(dir.filePath(name));
+}
 
 // Everything but identifiers and CUSTOMER, in a comparable form.
 QStringList Content(TPhoneBook& book) {
@@ -23,8 +25,8 @@ QStringList Content(TPhoneBook& book) {
     for (int r = 0; r < firms.Count(); ++r) {
         if (firms.IsDeleted(r)) continue;
         QStringList f;
-        for (const char16_t* n : {u"NAME", u"ADD_STREET", u"ADD_CITY", u"ADD_ZIP", u"ADD_STATE", u"ICO", u"DIC",
-                                  u"EMAIL", u"WWW", u"MEMO", u"DEALER", u"SUPPLIER"})
+        for (const char16_t* n : {u"NAME", u"ADD_STREET", u"ADD_CITY", u"ADD_ZIP", u"ADD_STATE", u"ICO",
+                                  u"DIC", u"EMAIL", u"WWW", u"MEMO", u"DEALER", u"SUPPLIER"})
             f << firms.Text(r, firms.FieldIndex(n));
         out << "F " + f.join('|');
     }
@@ -42,10 +44,12 @@ QStringList Content(TPhoneBook& book) {
             if (t.IsDeleted(r)) continue;
             QStringList f{book.FirmName(int(t.Number(r, t.FieldIndex(u"IDF")))),
                           book.RepreSurname(int(t.Number(r, t.FieldIndex(u"IDR"))))};
-            const QList<const char16_t*> names = id == TPhoneBook::TableNums
-                                                     ? QList<const char16_t*>{u"TYPE", u"NUM"}
-                                                     : QList<const char16_t*>{u"DATUM", u"SUBJECT", u"CHECKED", u"MEMO"};
-            for (const char16_t* n : names) f << t.Text(r, t.FieldIndex(n));
+            const QList<const char16_t*> names =
+                id == TPhoneBook::TableNums
+                    ? QList<const char16_t*>{u"TYPE", u"NUM"}
+                    : QList<const char16_t*>{u"DATUM", u"SUBJECT", u"CHECKED", u"MEMO"};
+            for (const char16_t* n : names)
+                f << t.Text(r, t.FieldIndex(n));
             out << (id == TPhoneBook::TableNums ? "N " : "C ") + f.join('|');
         }
     }
@@ -85,10 +89,12 @@ void TestTextTransfer::lineForms() {
     QCOMPARE(Txt(dir, "Repres.txm"), "Beta, Ltd;Ing;Jan;" + Ansi::FromUnicode(u"Novák") + ";;\r\nmemo\r\n" +
                                          QByteArray(74, '-') + "\r\n");
     QCOMPARE(Txt(dir, "Contacts.txt"), "Alpha;;99/12/31;Visit;T;\r\n"
-                                       "Beta, Ltd;" + Ansi::FromUnicode(u"Novák") + ";08/02/03;Call back;F;\r\n");
-    QCOMPARE(Txt(dir, "Contacts.txm"),
-             "Beta, Ltd;" + Ansi::FromUnicode(u"Novák") + ";08/02/03;Call back;\r\nnote\r\n" + QByteArray(74, '-') + "\r\n");
-    QCOMPARE(Txt(dir, "Nums.txt"), "Alpha;;T;0601 234;\r\nBeta, Ltd;" + Ansi::FromUnicode(u"Novák") + ";M;777;\r\n");
+                                       "Beta, Ltd;" +
+                                           Ansi::FromUnicode(u"Novák") + ";08/02/03;Call back;F;\r\n");
+    QCOMPARE(Txt(dir, "Contacts.txm"), "Beta, Ltd;" + Ansi::FromUnicode(u"Novák") +
+                                           ";08/02/03;Call back;\r\nnote\r\n" + QByteArray(74, '-') + "\r\n");
+    QCOMPARE(Txt(dir, "Nums.txt"),
+             "Alpha;;T;0601 234;\r\nBeta, Ltd;" + Ansi::FromUnicode(u"Novák") + ";M;777;\r\n");
     // Export changes no table.
     QCOMPARE(LiveCount(book, TPhoneBook::TableContacts), 3);
 }
@@ -129,9 +135,11 @@ void TestTextTransfer::exportThenImportKeepsEverythingButIdentifiers() {
     QCOMPARE(book.Firms().Text(u"XNAME"), QString::fromUtf8("ŽLUŤOUČKÝ"));
     QCOMPARE(book.NextFirmId, 3);
     QCOMPARE(book.NextRepreId, 3);
-    QCOMPARE(book.LookupName("601234567", "?", "("), QString("Alpha(%1)").arg(QString::fromUtf8("Žluťoučký")));
+    QCOMPARE(book.LookupName("601234567", "?", "("),
+             QString("Alpha(%1)").arg(QString::fromUtf8("Žluťoučký")));
     // The old tables left nothing behind.
-    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(left.filter(".import").size() + left.filter(".previous").size(), 0);
 }
 
@@ -151,7 +159,8 @@ void TestTextTransfer::importRules() {
                                             "Other;Novak;24/02/29;Leap;F;\r\n"
                                             "Other;Nobody;24/03/01;Skipped;F;\r\n"
                                             "Other;;99/12/31;Old;F;\r\n");
-    WriteFile(dir.filePath("Nums.txt"), "Same;;T;111;\r\nOther;Kralova;M;222;\r\nOther;;T;111;\r\nNoFirm;;T;333;\r\n");
+    WriteFile(dir.filePath("Nums.txt"),
+              "Same;;T;111;\r\nOther;Kralova;M;222;\r\nOther;;T;111;\r\nNoFirm;;T;333;\r\n");
     TPhoneBook book;
     QVERIFY(book.OpenTables(dir.path()));
     QVERIFY(ImportPhoneBook(book));
@@ -181,12 +190,14 @@ void TestTextTransfer::longLinesAreSplitLikeTheBuffer() {
     // 499 bytes, then the rest of the line as a line of its own.
     const QByteArray first = "Long" + QByteArray(494, 'x') + ";";
     WriteFile(dir.filePath("Firms.txt"), first + "Rest;;;;;;;;;T;T;\r\nNext;;;;;;;;;F;F;\r\n");
-    WriteFile(dir.filePath("Firms.txm"), "Next;\r\n" + QByteArray(600, 'm') + "\r\n" + QByteArray(74, '-') + "\r\n");
+    WriteFile(dir.filePath("Firms.txm"),
+              "Next;\r\n" + QByteArray(600, 'm') + "\r\n" + QByteArray(74, '-') + "\r\n");
     TPhoneBook book;
     QVERIFY(book.OpenTables(dir.path()));
     QVERIFY(ImportPhoneBook(book));
     QStringList names;
-    for (book.Firms().First(); !book.Firms().Eof(); book.Firms().Next()) names << book.Firms().Text(u"NAME");
+    for (book.Firms().First(); !book.Firms().Eof(); book.Firms().Next())
+        names << book.Firms().Text(u"NAME");
     QCOMPARE(names, (QStringList{("Long" + QString(494, 'x')).left(40), "Rest", "Next"}));
     QVERIFY(book.Firms().Locate({{"NAME", "Next"}}));
     QCOMPARE(book.Firms().Text(u"MEMO"), QString(600, 'm')); // memo lines are joined again

@@ -39,7 +39,8 @@ bool TDbfDataSet::SetFilter(const QString& expression, QString* error) {
 
 QStringList TDbfDataSet::IndexNames() const {
     QStringList names;
-    for (const TDbfIndexDef& d : indexes_) names << d.name;
+    for (const TDbfIndexDef& d : indexes_)
+        names << d.name;
     return names;
 }
 
@@ -81,9 +82,11 @@ void TDbfDataSet::Sync() const {
         if (f.IsNumeric()) {
             std::vector<std::pair<double, int>> keys;
             keys.reserve(size_t(view.size()));
-            for (int rec : view) keys.emplace_back(t.Number(rec, field), rec);
+            for (int rec : view)
+                keys.emplace_back(t.Number(rec, field), rec);
             std::sort(keys.begin(), keys.end());
-            for (qsizetype i = 0; i < view.size(); ++i) view[i] = keys[size_t(i)].second;
+            for (qsizetype i = 0; i < view.size(); ++i)
+                view[i] = keys[size_t(i)].second;
         } else {
             std::stable_sort(view.begin(), view.end(),
                              [&](int a, int b) { return t.Raw(a, field) < t.Raw(b, field); });
@@ -169,7 +172,9 @@ void TDbfDataSet::Prior() {
     SetRecNo(RecNo() - 1);
 }
 
-int TDbfDataSet::Field(QStringView name) const { return table_ ? table_->FieldIndex(name) : -1; }
+int TDbfDataSet::Field(QStringView name) const {
+    return table_ ? table_->FieldIndex(name) : -1;
+}
 
 QVariant TDbfDataSet::Value(QStringView field) const {
     const int f = Field(field);
@@ -180,17 +185,8 @@ QVariant TDbfDataSet::Value(QStringView field) const {
 }
 
 QString TDbfDataSet::Text(QStringView field) const {
-    const QVariant v = Value(field);
     const int f = Field(field);
-    if (!v.isValid() || f < 0) return QString();
-    switch (table_->Fields()[f].type) {
-    case 'N':
-    case 'F':
-    case 'I': return QString::number(v.toDouble(), 'f', table_->Fields()[f].decimals);
-    case 'L': return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
-    case 'D': return v.toDate().toString(QStringLiteral("yyyyMMdd"));
-    default: return v.toString();
-    }
+    return f < 0 ? QString() : table_->Fields()[f].ValueText(Value(field));
 }
 
 int TDbfDataSet::Int(QStringView field) const {
@@ -198,7 +194,9 @@ int TDbfDataSet::Int(QStringView field) const {
     return v >= -2147483648.0 && v <= 2147483647.0 ? int(v) : 0;
 }
 
-bool TDbfDataSet::Bool(QStringView field) const { return Value(field).toBool(); }
+bool TDbfDataSet::Bool(QStringView field) const {
+    return Value(field).toBool();
+}
 
 namespace {
 bool SameValue(const QVariant& stored, const QVariant& wanted, char type) {
@@ -209,12 +207,16 @@ bool SameValue(const QVariant& stored, const QVariant& wanted, char type) {
     switch (type) {
     case 'N':
     case 'F':
-    case 'I': return stored.toDouble() == wanted.toDouble();
-    case 'L': return stored.toBool() == wanted.toBool();
-    case 'D': return stored.toDate() == wanted.toDate();
+    case 'I':
+        return stored.toDouble() == wanted.toDouble();
+    case 'L':
+        return stored.toBool() == wanted.toBool();
+    case 'D':
+        return stored.toDate() == wanted.toDate();
     default: {
         QString w = wanted.toString();
-        while (w.endsWith(u' ')) w.chop(1);
+        while (w.endsWith(u' '))
+            w.chop(1);
         return stored.toString() == w;
     }
     }

@@ -9,14 +9,17 @@ namespace {
 
 QByteArrayView Trimmed(QByteArrayView raw) {
     qsizetype b = 0, e = raw.size();
-    while (b < e && (raw[b] == ' ' || raw[b] == '\0')) ++b;
-    while (e > b && (raw[e - 1] == ' ' || raw[e - 1] == '\0')) --e;
+    while (b < e && (raw[b] == ' ' || raw[b] == '\0'))
+        ++b;
+    while (e > b && (raw[e - 1] == ' ' || raw[e - 1] == '\0'))
+        --e;
     return raw.sliced(b, e - b);
 }
 
 quint32 LittleEndian32(QByteArrayView raw) {
     quint32 v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | uchar(raw[i]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uchar(raw[i]);
     return v;
 }
 
@@ -26,7 +29,8 @@ QVariant TDbfField::Decode(QByteArrayView raw, const TDbfCodePage& codePage) con
     switch (type) {
     case 'C': {
         qsizetype e = raw.size();
-        while (e > 0 && (raw[e - 1] == ' ' || raw[e - 1] == '\0')) --e;
+        while (e > 0 && (raw[e - 1] == ' ' || raw[e - 1] == '\0'))
+            --e;
         return codePage.Decode(raw.first(e));
     }
     case 'N':
@@ -40,9 +44,18 @@ QVariant TDbfField::Decode(QByteArrayView raw, const TDbfCodePage& codePage) con
     case 'L':
         if (raw.isEmpty()) return QVariant();
         switch (raw[0]) {
-        case 'T': case 't': case 'Y': case 'y': return true;
-        case 'F': case 'f': case 'N': case 'n': return false;
-        default: return QVariant();
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y':
+            return true;
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n':
+            return false;
+        default:
+            return QVariant();
         }
     case 'D': {
         if (raw.size() < 8) return QVariant();
@@ -98,8 +111,9 @@ bool TDbfField::Encode(const QVariant& value, char* raw, const TDbfCodePage& cod
     case 'D': {
         const QDate d = blank ? QDate() : value.toDate();
         if (!blank && !d.isValid()) return false;
-        out = d.isValid() && d.year() > 0 && d.year() <= 9999 ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1()
-                                                               : QByteArray(8, ' ');
+        out = d.isValid() && d.year() > 0 && d.year() <= 9999
+                  ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                  : QByteArray(8, ' ');
         break;
     }
     default:
@@ -108,6 +122,18 @@ bool TDbfField::Encode(const QVariant& value, char* raw, const TDbfCodePage& cod
     if (out.size() != length) return false;
     std::memcpy(raw, out.constData(), size_t(length));
     return true;
+}
+
+QString TDbfField::ValueText(const QVariant& v) const {
+    if (!v.isValid()) return QString();
+    switch (type) {
+    case 'N':
+    case 'F':
+    case 'I': return QString::number(v.toDouble(), 'f', decimals);
+    case 'L': return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case 'D': return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+    default: return v.toString();
+    }
 }
 
 quint32 TDbfField::MemoBlock(QByteArrayView raw) const {
@@ -124,9 +150,11 @@ quint32 TDbfField::MemoBlock(QByteArrayView raw) const {
 
 void TDbfField::EncodeMemoBlock(quint32 block, char* raw) const {
     if (length == 4) {
-        for (int i = 0; i < 4; ++i) raw[i] = char((block >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            raw[i] = char((block >> (8 * i)) & 0xFF);
         return;
     }
-    const QByteArray text = block ? QByteArray::number(block).rightJustified(length, ' ') : QByteArray(length, ' ');
+    const QByteArray text =
+        block ? QByteArray::number(block).rightJustified(length, ' ') : QByteArray(length, ' ');
     std::memcpy(raw, text.constData(), size_t(qMin<qsizetype>(length, text.size())));
 }

@@ -10,11 +10,11 @@
 // One column of a table and the encoding of its values in a record.
 // C text, N/F decimal text, L logical, D date YYYYMMDD, M memo block number.
 struct TDbfField {
-    QString name;      // upper case, at most 10 characters
+    QString name; // upper case, at most 10 characters
     char type = 'C';
     int length = 0;
     int decimals = 0;
-    int offset = 0;    // in the record, after the delete flag
+    int offset = 0; // in the record, after the delete flag
 
     static TDbfField Char(const char* name, int length) { return {QLatin1String(name), 'C', length, 0, 0}; }
     static TDbfField Number(const char* name, int length, int decimals = 0) {
@@ -36,6 +36,9 @@ struct TDbfField {
     // Writes value into raw (length bytes). Returns false, leaving raw as it
     // was, when the value does not fit (a number too wide, an invalid type).
     bool Encode(const QVariant& value, char* raw, const TDbfCodePage& codePage) const;
+    // A decoded value as text: numbers in decimal with the field's decimals,
+    // L "T"/"F", D yyyyMMdd, texts as they are; "" when blank.
+    QString ValueText(const QVariant& value) const;
     // The memo block number held in raw; 0 when empty.
     quint32 MemoBlock(QByteArrayView raw) const;
     void EncodeMemoBlock(quint32 block, char* raw) const;

@@ -9,7 +9,8 @@ struct TScanner {
     qsizetype pos = 0;
 
     void Blanks() {
-        while (pos < s.size() && s[pos].isSpace()) ++pos;
+        while (pos < s.size() && s[pos].isSpace())
+            ++pos;
     }
     bool AtEnd() {
         Blanks();
@@ -18,7 +19,8 @@ struct TScanner {
     QString Word() {
         Blanks();
         const qsizetype b = pos;
-        while (pos < s.size() && (s[pos].isLetterOrNumber() || s[pos] == u'_')) ++pos;
+        while (pos < s.size() && (s[pos].isLetterOrNumber() || s[pos] == u'_'))
+            ++pos;
         return s.mid(b, pos - b);
     }
     bool Keyword(const char* word) {
@@ -49,14 +51,22 @@ bool TDbfFilter::Compile(const QString& expression, const TDbfTable& table, QStr
         if (term.field < 0) return fail(QStringLiteral("unknown field ") + name);
         sc.Blanks();
         const QString rest = expression.mid(sc.pos, 2);
-        if (rest.startsWith(u"<=")) term.op = TOp::Le, sc.pos += 2;
-        else if (rest.startsWith(u">=")) term.op = TOp::Ge, sc.pos += 2;
-        else if (rest.startsWith(u"<>") || rest.startsWith(u"!=")) term.op = TOp::Ne, sc.pos += 2;
-        else if (rest.startsWith(u"#")) term.op = TOp::Ne, sc.pos += 1;
-        else if (rest.startsWith(u"=")) term.op = TOp::Eq, sc.pos += rest.startsWith(u"==") ? 2 : 1;
-        else if (rest.startsWith(u"<")) term.op = TOp::Lt, sc.pos += 1;
-        else if (rest.startsWith(u">")) term.op = TOp::Gt, sc.pos += 1;
-        else return fail(QStringLiteral("an operator is expected"));
+        if (rest.startsWith(u"<="))
+            term.op = TOp::Le, sc.pos += 2;
+        else if (rest.startsWith(u">="))
+            term.op = TOp::Ge, sc.pos += 2;
+        else if (rest.startsWith(u"<>") || rest.startsWith(u"!="))
+            term.op = TOp::Ne, sc.pos += 2;
+        else if (rest.startsWith(u"#"))
+            term.op = TOp::Ne, sc.pos += 1;
+        else if (rest.startsWith(u"="))
+            term.op = TOp::Eq, sc.pos += rest.startsWith(u"==") ? 2 : 1;
+        else if (rest.startsWith(u"<"))
+            term.op = TOp::Lt, sc.pos += 1;
+        else if (rest.startsWith(u">"))
+            term.op = TOp::Gt, sc.pos += 1;
+        else
+            return fail(QStringLiteral("an operator is expected"));
         sc.Blanks();
         if (sc.pos < expression.size() && (expression[sc.pos] == u'\'' || expression[sc.pos] == u'"')) {
             const QChar quote = expression[sc.pos];
@@ -99,12 +109,18 @@ bool TDbfFilter::Matches(const TDbfTable& table, int rec, const TTerm& term) con
         c = table.Text(rec, term.field).compare(term.text);
     }
     switch (term.op) {
-    case TOp::Eq: return c == 0;
-    case TOp::Ne: return c != 0;
-    case TOp::Lt: return c < 0;
-    case TOp::Gt: return c > 0;
-    case TOp::Le: return c <= 0;
-    case TOp::Ge: return c >= 0;
+    case TOp::Eq:
+        return c == 0;
+    case TOp::Ne:
+        return c != 0;
+    case TOp::Lt:
+        return c < 0;
+    case TOp::Gt:
+        return c > 0;
+    case TOp::Le:
+        return c <= 0;
+    case TOp::Ge:
+        return c >= 0;
     }
     return false;
 }

@@ -17,12 +17,14 @@ constexpr int kDescriptorSize = 32;
 constexpr char kEndOfFile = 0x1A;
 
 void PutLittle(QByteArray& bytes, int offset, quint32 value, int size) {
-    for (int i = 0; i < size; ++i) bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < size; ++i)
+        bytes[offset + i] = char((value >> (8 * i)) & 0xFF);
 }
 
 quint32 GetLittle(const QByteArray& bytes, int offset, int size) {
     quint32 v = 0;
-    for (int i = size - 1; i >= 0; --i) v = (v << 8) | uchar(bytes[offset + i]);
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | uchar(bytes[offset + i]);
     return v;
 }
 
@@ -93,12 +95,7 @@ bool TDbfTable::Create(const QString& path, const QList<TDbfField>& fields, QStr
     header.append(kEndOfFile);
 
     if (memo && !TMemoFile::Create(MemoPathOf(path, false), error)) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(header) != header.size() || !f.commit()) {
-        SetError(error, f.errorString());
-        return false;
-    }
-    return true;
+    return TFileHandle::WriteNewFile(path, header, error);
 }
 
 bool TDbfTable::Open(const QString& path, QString* error) {
@@ -177,7 +174,8 @@ bool TDbfTable::Parse(QByteArray bytes, QString* error) {
     QHash<QString, int> index;
     int offset = 1;
     bool memo = false;
-    for (int d = kDescriptorSize; d + kDescriptorSize <= headerLength && bytes[d] != 0x0D; d += kDescriptorSize) {
+    for (int d = kDescriptorSize; d + kDescriptorSize <= headerLength && bytes[d] != 0x0D;
+         d += kDescriptorSize) {
         TDbfField f;
         const QByteArray raw = bytes.mid(d, 11);
         const qsizetype nul = raw.indexOf('\0');
@@ -218,7 +216,9 @@ bool TDbfTable::Parse(QByteArray bytes, QString* error) {
     return true;
 }
 
-int TDbfTable::FieldIndex(QStringView name) const { return fieldIndex_.value(name.toString().toUpper(), -1); }
+int TDbfTable::FieldIndex(QStringView name) const {
+    return fieldIndex_.value(name.toString().toUpper(), -1);
+}
 
 QByteArrayView TDbfTable::Raw(int rec, int field) const {
     const TDbfField& f = fields_[field];
@@ -231,21 +231,10 @@ QVariant TDbfTable::Value(int rec, int field) const {
     return f.Decode(Raw(rec, field), codePage_);
 }
 
-namespace {
-QString ValueText(const TDbfField& f, const QVariant& v) {
-    if (!v.isValid()) return QString();
-    switch (f.type) {
-    case 'N':
-    case 'F':
-    case 'I': return QString::number(v.toDouble(), 'f', f.decimals);
-    case 'L': return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
-    case 'D': return v.toDate().toString(QStringLiteral("yyyyMMdd"));
-    default: return v.toString();
-    }
-}
-} // namespace
 
-QString TDbfTable::Text(int rec, int field) const { return ValueText(fields_[field], Value(rec, field)); }
+QString TDbfTable::Text(int rec, int field) const {
+    return fields_[field].ValueText(Value(rec, field));
+}
 
 double TDbfTable::Number(int rec, int field) const {
     const QVariant v = Value(rec, field);
@@ -269,7 +258,8 @@ QVariant TDbfTable::BufferValue(const TDbfRecordBuffer& buffer, int field) const
     if (f.type == 'M') {
         const auto it = buffer.memos.constFind(field);
         if (it != buffer.memos.constEnd()) return *it;
-        return codePage_.Decode(memo_.Read(f.MemoBlock(QByteArrayView(buffer.bytes.constData() + f.offset, f.length))));
+        return codePage_.Decode(
+            memo_.Read(f.MemoBlock(QByteArrayView(buffer.bytes.constData() + f.offset, f.length))));
     }
     return f.Decode(QByteArrayView(buffer.bytes.constData() + f.offset, f.length), codePage_);
 }

@@ -1,6 +1,7 @@
 #include "phonebook/dbf/file_handle.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -49,7 +50,8 @@ bool TFileHandle::ReadAll(QByteArray* bytes) const {
 bool TFileHandle::WriteAt(qint64 offset, const QByteArray& bytes) const {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+        const ssize_t n =
+            ::pwrite(fd_, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -59,7 +61,9 @@ bool TFileHandle::WriteAt(qint64 offset, const QByteArray& bytes) const {
     return true;
 }
 
-bool TFileHandle::Truncate(qint64 size) const { return ::ftruncate(fd_, off_t(size)) == 0; }
+bool TFileHandle::Truncate(qint64 size) const {
+    return ::ftruncate(fd_, off_t(size)) == 0;
+}
 
 namespace {
 TFileHandle::TStamp FromStat(const struct stat& st) {
@@ -84,12 +88,19 @@ TFileHandle::TStamp TFileHandle::Stamp() const {
     return FromStat(st);
 }
 
-bool TFileHandle::Lock(qint64 offset) const {
+namespace {
+struct flock OneByte(short type, qint64 offset) {
     struct flock fl {};
-    fl.l_type = F_WRLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(offset);
     fl.l_len = 1;
+    return fl;
+}
+} // namespace
+
+bool TFileHandle::Lock(qint64 offset) const {
+    struct flock fl = OneByte(F_WRLCK, offset);
     // The other holder is another Lindar or xBase process writing one record:
     // wait for it, but not forever.
     for (int attempt = 0; attempt < 600; ++attempt) {
@@ -102,12 +113,19 @@ bool TFileHandle::Lock(qint64 offset) const {
 }
 
 void TFileHandle::Unlock(qint64 offset) const {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(offset);
-    fl.l_len = 1;
+    struct flock fl = OneByte(F_UNLCK, offset);
     ::fcntl(fd_, F_SETLK, &fl);
 }
 
-QString TFileHandle::ErrorText() const { return QString::fromLocal8Bit(std::strerror(errno)); }
+bool TFileHandle::WriteNewFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString TFileHandle::ErrorText() const {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}

@@ -45,6 +45,8 @@ public:
     void Unlock(qint64 offset) const;
 
     QString ErrorText() const;
+    // Writes a whole file aside and renames it into place.
+    static bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* error);
 
 private:
     int fd_ = -1;

@@ -12,7 +12,8 @@ quint32 BigEndian32(const char* p) {
 
 QByteArray BigEndianBytes(quint32 v) {
     QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (24 - 8 * i)) & 0xFF);
     return b;
 }
 
@@ -23,12 +24,7 @@ bool TMemoFile::Create(const QString& path, QString* error) {
     header.replace(0, 4, BigEndianBytes(kHeaderSize / kDefaultBlockSize));
     header[6] = char(kDefaultBlockSize >> 8);
     header[7] = char(kDefaultBlockSize & 0xFF);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(header) != header.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    return TFileHandle::WriteNewFile(path, header, error);
 }
 
 bool TMemoFile::Open(const QString& path, QString* error) {
