@@ -87,6 +87,13 @@ QString TPhoneBook::ResolveFolder(const QString& dataFolder, const QString& home
     return folder;
 }
 
+QString TPhoneBook::MakeFolders(const QString& dataFolder, const QString& home) {
+    const QString folder = ResolveFolder(dataFolder, home);
+    QDir().mkpath(folder);
+    QDir().mkpath(CfgsFolder(dataFolder));
+    return folder;
+}
+
 TPhoneBook::TPhoneBook() : SortKey([](const QString& text) { return text; }) {}
 
 TPhoneBook::~TPhoneBook() {

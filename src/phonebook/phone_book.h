@@ -32,6 +32,10 @@ public:
     // Home of section Dbf: a folder of its own when absolute, else inside the
     // data folder. Ends with "/".
     static QString ResolveFolder(const QString& dataFolder, const QString& home);
+    // The folder of the grid column files.
+    static QString CfgsFolder(const QString& dataFolder) { return dataFolder + QStringLiteral("Cfgs/"); }
+    // Creates the phone book folder and Cfgs when missing; returns the phone book folder.
+    static QString MakeFolders(const QString& dataFolder, const QString& home);
 
     TPhoneBook();
     ~TPhoneBook();

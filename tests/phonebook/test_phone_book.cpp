@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -322,6 +323,11 @@ void TestPhoneBook::foundInAnyLetterCase() {
 void TestPhoneBook::folderOfHome() {
     QCOMPARE(TPhoneBook::ResolveFolder("/data/Lindar/", "Dbf"), QString("/data/Lindar/Dbf/"));
     QCOMPARE(TPhoneBook::ResolveFolder("/data/Lindar/", "/srv/book"), QString("/srv/book/"));
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/";
+    QCOMPARE(TPhoneBook::MakeFolders(data, "Dbf"), data + "Dbf/");
+    QVERIFY(QFileInfo(data + "Dbf").isDir());
+    QVERIFY(QFileInfo(data + "Cfgs").isDir());
 }
 
 QTEST_GUILESS_MAIN(TestPhoneBook)

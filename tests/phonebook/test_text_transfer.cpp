@@ -65,6 +65,7 @@ private slots:
     void lineForms();
     void exportThenImportKeepsEverythingButIdentifiers();
     void importRules();
+    void duplicateFirmNamesJoinTheFirst();
     void longLinesAreSplitLikeTheBuffer();
     void unreadableFileLeavesThePhoneBookAsItWas();
 };
@@ -183,6 +184,27 @@ void TestTextTransfer::importRules() {
     QCOMPARE(contacts.Value(1, contacts.FieldIndex(u"DATUM")).toDate(), QDate(2024, 2, 29));
     QCOMPARE(int(contacts.Number(1, contacts.FieldIndex(u"IDR"))), 1); // Novak of firm Same
     QCOMPARE(LiveCount(book, TPhoneBook::TableNums), 2);
+}
+
+void TestTextTransfer::duplicateFirmNamesJoinTheFirst() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const int first = AddFirm(book, "Twin", true);
+    const int second = AddFirm(book, "Twin", false, true, "second's memo");
+    const int person = AddRepre(book, second, {"", "", "Child"});
+    QVERIFY(AddNum(book, second, 0, "T", "0601000222") && AddNum(book, second, person, "M", "0601000333"));
+    QVERIFY(AddContact(book, second, 0, QDate(2020, 3, 4), "met"));
+    QVERIFY(first != second);
+    QVERIFY(ExportPhoneBook(book));
+    QVERIFY(ImportPhoneBook(book));
+    QCOMPARE(LiveCount(book, TPhoneBook::TableFirms), 1);
+    book.Firms().First();
+    QCOMPARE(book.Firms().Bool(u"DEALER"), true);          // the first one's line
+    QCOMPARE(book.Firms().Text(u"MEMO"), "second's memo"); // the memo goes to the first of that name
+    QCOMPARE(book.LookupName("601000222", "?", "("), QString("Twin"));
+    QCOMPARE(book.LookupName("601000333", "?", "("), QString("Child(Twin)"));
+    QCOMPARE(int(book.Table(TPhoneBook::TableContacts).Number(0, 0)), 1);
 }
 
 void TestTextTransfer::longLinesAreSplitLikeTheBuffer() {
