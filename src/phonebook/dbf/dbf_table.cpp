@@ -292,7 +292,7 @@ bool TDbfTable::ReloadIfChanged() {
     return Reload(nullptr);
 }
 
-bool TDbfTable::BeginWrite(QString* error) {
+bool TDbfTable::BeginWrite(int recordLength, QString* error) {
     if (!open_ || !file_.IsOpen() || !file_.Writable()) {
         SetError(error, QStringLiteral("the table is read-only"));
         return false;
@@ -321,6 +321,12 @@ bool TDbfTable::BeginWrite(QString* error) {
     }
     bool memoChanged = false;
     if (hasMemoFields_ && !memo_.ReloadIfChanged(&memoChanged, error)) {
+        file_.Unlock(kLockOffset);
+        return false;
+    }
+    if (recordLength != recordLength_) {
+        // Another program gave the file another structure meanwhile.
+        SetError(error, QStringLiteral("the table was changed by another program"));
         file_.Unlock(kLockOffset);
         return false;
     }
@@ -397,7 +403,7 @@ int TDbfTable::Append(const TDbfRecordBuffer& buffer, QString* error) {
         SetError(error, QStringLiteral("the record does not match the table"));
         return -1;
     }
-    if (!BeginWrite(error)) return -1;
+    if (!BeginWrite(int(buffer.bytes.size()), error)) return -1;
     TDbfRecordBuffer record = buffer;
     record.bytes[0] = ' ';
     const int rec = count_;
@@ -421,7 +427,7 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
         SetError(error, QStringLiteral("the record does not match the table"));
         return false;
     }
-    if (!BeginWrite(error)) return false;
+    if (!BeginWrite(int(buffer.bytes.size()), error)) return false;
     bool ok = rec >= 0 && rec < count_;
     if (!ok) SetError(error, QStringLiteral("the record no longer exists"));
     TDbfRecordBuffer record = buffer;
@@ -440,7 +446,7 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
 }
 
 bool TDbfTable::SetDeleted(int rec, bool deleted, QString* error) {
-    if (!BeginWrite(error)) return false;
+    if (!BeginWrite(recordLength_, error)) return false;
     bool ok = rec >= 0 && rec < count_;
     if (!ok) SetError(error, QStringLiteral("the record no longer exists"));
     const QByteArray flag(1, deleted ? '*' : ' ');

@@ -87,7 +87,8 @@ private:
     const char* RecordData(int rec) const { return data_.constData() + qsizetype(rec) * recordLength_; }
     bool Parse(QByteArray bytes, QString* error);
     bool Reload(QString* error);
-    bool BeginWrite(QString* error);
+    // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
+    bool BeginWrite(int recordLength, QString* error);
     void EndWrite();
     bool DropStructuralIndex(QString* error);
     bool WriteMemos(TDbfRecordBuffer& buffer, const TDbfRecordBuffer* old, QString* error);
