@@ -88,6 +88,19 @@ int RunPhoneBookCommand(const QStringList& args, bool* handled) {
         Print(stdout, name);
         return 0;
     }
+    if (command == u"import") {
+        // Unattended, an import of no files at all would only empty the phone book.
+        bool any = false;
+        for (const char* name : {"Firms.txt", "Firms.txm", "Repres.txt", "Repres.txm", "Contacts.txt",
+                                 "Contacts.txm", "Nums.txt"})
+            any = any || QFileInfo::exists(folder + QLatin1String(name));
+        if (!any) {
+            Print(stderr, QStringLiteral(
+                              "There are no text files to import in %1; the phone book was left as it was.")
+                              .arg(QDir::toNativeSeparators(folder)));
+            return 1;
+        }
+    }
     QString error;
     const bool ok = command == u"export" ? ExportPhoneBook(book, &error) : ImportPhoneBook(book, &error);
     if (!ok) {

@@ -4,7 +4,8 @@
 
 // The phone book from the command line, for backups and scripts:
 //   --phonebook-export [DIR]   writes the text files (into DIR or the phone book folder)
-//   --phonebook-import [DIR]   replaces the tables with the text files; asks nothing
+//   --phonebook-import [DIR]   replaces the tables with the text files; asks nothing,
+//                              but refuses when there is no text file at all
 //   --phonebook-lookup NUMBER  prints the caller name as the list windows show it
 // args are the whole command line, the program first. *handled is false when
 // no --phonebook- option is present (then nothing is done); else the result

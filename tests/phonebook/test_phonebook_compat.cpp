@@ -174,14 +174,18 @@ void TestPhoneBookCompat::bothWriteTheSameTables() {
 void TestPhoneBookCompat::commandLineUsesTheInstallationPhoneBook() {
     TTestHome home;
     const QString folder = home.DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/Dbf/";
-    WriteFile(folder + "Firms.txt", "Gamma;;;;;;;;;T;F;\r\n");
-    WriteFile(folder + "Repres.txt", "Gamma;Ing;Beta;Alpha;;T;;;\r\n");
-    WriteFile(folder + "Nums.txt", "Gamma;Alpha;T;+420601234567;\r\nGamma;;L;21;\r\n");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb"); // no display: only a windowless run can work
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
+    // Nothing to import: the book is not emptied.
     TRun r = Run(Lindar(), {"--phonebook-import"}, env);
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("no text files"));
+    WriteFile(folder + "Firms.txt", "Gamma;;;;;;;;;T;F;\r\n");
+    WriteFile(folder + "Repres.txt", "Gamma;Ing;Beta;Alpha;;T;;;\r\n");
+    WriteFile(folder + "Nums.txt", "Gamma;Alpha;T;+420601234567;\r\nGamma;;L;21;\r\n");
+    r = Run(Lindar(), {"--phonebook-import"}, env);
     QVERIFY2(r.code == 0, r.err.constData());
     QVERIFY(QFile::exists(folder + "Nums.dbf"));
     r = Run(Lindar(), {"--phonebook-lookup", "601234567"}, env);
