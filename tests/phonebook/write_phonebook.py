@@ -10,11 +10,11 @@ folder = sys.argv[1]
 os.makedirs(folder, exist_ok=True)
 
 
-def table(name, spec, rows):
+def table(name, fields, rows):
     # FoxPro with memo; python3-dbf writes a FoxPro table without memo fields
     # with an invalid version, so such a table is made as dBase III (0x03).
-    kind = 'fp' if ' M;' in spec + ';' else 'db3'
-    t = dbf.Table(os.path.join(folder, name), spec, dbf_type=kind, codepage='cp1250')
+    kind = 'fp' if ' M;' in fields + ';' else 'db3'
+    t = dbf.Table(os.path.join(folder, name), fields, dbf_type=kind, codepage='cp1250')
     t.open(dbf.READ_WRITE)
     for row in rows:
         t.append(row)
