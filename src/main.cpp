@@ -1,14 +1,25 @@
 #include "link/xml_form.h"
+#include "phonebook/phonebook_cli.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
 #include "platform/quit_signals.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <exception>
 
 int main(int argc, char* argv[]) {
+    // Phone book commands run without a display and without any window.
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (HasPhoneBookCommand(args)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("lindar"));
+        bool handled = false;
+        return RunPhoneBookCommand(QCoreApplication::arguments(), &handled);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lindar"));
     QApplication::setApplicationDisplayName(QStringLiteral("K7 PBX Lindar"));

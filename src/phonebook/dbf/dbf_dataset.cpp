@@ -1,0 +1,316 @@
+#include "phonebook/dbf/dbf_dataset.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstring>
+
+void TDbfDataSet::Attach(TDbfTable* table, const QList<TDbfIndexDef>& indexes) {
+    table_ = table;
+    indexes_ = indexes;
+    filterText_.clear();
+    filter_ = TDbfFilter();
+    indexName_.clear();
+    indexField_ = -1;
+    state_ = TState::Browse;
+    viewDirty_ = true;
+    pos_ = current_ = -1;
+    eof_ = bof_ = false;
+    First();
+}
+
+void TDbfDataSet::Detach() {
+    table_ = nullptr;
+    view_.clear();
+    pos_ = current_ = -1;
+    state_ = TState::Browse;
+}
+
+bool TDbfDataSet::SetFilter(const QString& expression, QString* error) {
+    if (!Active()) return false;
+    TDbfFilter f;
+    if (!f.Compile(expression, *table_, error)) return false;
+    filter_ = f;
+    filterText_ = expression;
+    viewDirty_ = true;
+    Sync();
+    return true;
+}
+
+QStringList TDbfDataSet::IndexNames() const {
+    QStringList names;
+    for (const TDbfIndexDef& d : indexes_)
+        names << d.name;
+    return names;
+}
+
+QString TDbfDataSet::IndexField(const QString& name) const {
+    for (const TDbfIndexDef& d : indexes_)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0) return d.field;
+    return QString();
+}
+
+bool TDbfDataSet::SetIndexName(const QString& name) {
+    if (!Active()) return false;
+    int field = -1;
+    if (!name.isEmpty()) {
+        field = table_->FieldIndex(IndexField(name));
+        if (field < 0) return false;
+    }
+    indexName_ = name.isEmpty() ? QString() : name.toUpper();
+    indexField_ = field;
+    viewDirty_ = true;
+    Sync();
+    return true;
+}
+
+void TDbfDataSet::Sync() const {
+    if (!Active()) {
+        view_.clear();
+        pos_ = current_ = -1;
+        return;
+    }
+    if (!viewDirty_ && viewGeneration_ == table_->Generation()) return;
+    QList<int> view;
+    view.reserve(table_->Count());
+    for (int rec = 0; rec < table_->Count(); ++rec)
+        if (!table_->IsDeleted(rec) && filter_.Accepts(*table_, rec)) view.append(rec);
+    if (indexField_ >= 0) {
+        const TDbfField& f = table_->Fields()[indexField_];
+        const TDbfTable& t = *table_;
+        const int field = indexField_;
+        if (f.IsNumeric()) {
+            std::vector<std::pair<double, int>> keys;
+            keys.reserve(size_t(view.size()));
+            for (int rec : view)
+                keys.emplace_back(t.Number(rec, field), rec);
+            std::sort(keys.begin(), keys.end());
+            for (qsizetype i = 0; i < view.size(); ++i)
+                view[i] = keys[size_t(i)].second;
+        } else {
+            std::stable_sort(view.begin(), view.end(),
+                             [&](int a, int b) { return t.Raw(a, field) < t.Raw(b, field); });
+        }
+    }
+    view_ = std::move(view);
+    viewGeneration_ = table_->Generation();
+    viewDirty_ = false;
+    // Keep the current record when it is still in view, else the same position.
+    const qsizetype found = current_ >= 0 ? view_.indexOf(current_) : -1;
+    if (found >= 0) {
+        pos_ = int(found);
+    } else {
+        pos_ = view_.isEmpty() ? -1 : qBound(0, pos_ < 0 ? 0 : pos_, int(view_.size()) - 1);
+    }
+    current_ = pos_ >= 0 ? view_[pos_] : -1;
+}
+
+int TDbfDataSet::RecordCount() const {
+    Sync();
+    return int(view_.size());
+}
+
+int TDbfDataSet::RecNo() const {
+    Sync();
+    return pos_;
+}
+
+int TDbfDataSet::PhysicalRecord() const {
+    Sync();
+    return current_;
+}
+
+int TDbfDataSet::PhysicalAt(int position) const {
+    Sync();
+    return position >= 0 && position < view_.size() ? view_[position] : -1;
+}
+
+void TDbfDataSet::Scrolled() {
+    if (AfterScroll) AfterScroll();
+}
+
+bool TDbfDataSet::SetRecNo(int position) {
+    Sync();
+    if (position < 0 || position >= view_.size()) return false;
+    if (state_ != TState::Browse) Cancel();
+    pos_ = position;
+    current_ = view_[pos_];
+    eof_ = bof_ = false;
+    Scrolled();
+    return true;
+}
+
+void TDbfDataSet::First() {
+    if (!Active()) return;
+    SetRecNo(0);
+    bof_ = true;
+    eof_ = false;
+}
+
+void TDbfDataSet::Last() {
+    if (!Active()) return;
+    SetRecNo(RecordCount() - 1);
+    eof_ = true;
+    bof_ = false;
+}
+
+void TDbfDataSet::Next() {
+    if (!Active()) return;
+    if (RecNo() + 1 >= RecordCount()) {
+        eof_ = true;
+        return;
+    }
+    SetRecNo(RecNo() + 1);
+}
+
+void TDbfDataSet::Prior() {
+    if (!Active()) return;
+    if (RecNo() <= 0) {
+        bof_ = true;
+        return;
+    }
+    SetRecNo(RecNo() - 1);
+}
+
+int TDbfDataSet::Field(QStringView name) const {
+    return table_ ? table_->FieldIndex(name) : -1;
+}
+
+QVariant TDbfDataSet::Value(QStringView field) const {
+    const int f = Field(field);
+    if (f < 0) return QVariant();
+    if (state_ != TState::Browse) return table_->BufferValue(buffer_, f);
+    const int rec = PhysicalRecord();
+    return rec >= 0 ? table_->Value(rec, f) : QVariant();
+}
+
+QString TDbfDataSet::Text(QStringView field) const {
+    const int f = Field(field);
+    return f < 0 ? QString() : table_->Fields()[f].ValueText(Value(field));
+}
+
+int TDbfDataSet::Int(QStringView field) const {
+    const double v = Value(field).toDouble();
+    return v >= -2147483648.0 && v <= 2147483647.0 ? int(v) : 0;
+}
+
+bool TDbfDataSet::Bool(QStringView field) const {
+    return Value(field).toBool();
+}
+
+namespace {
+bool SameValue(const QVariant& stored, const QVariant& wanted, char type) {
+    if (!wanted.isValid() || wanted.isNull()) return !stored.isValid();
+    if (!stored.isValid()) {
+        return (type == 'C' || type == 'M') && wanted.toString().isEmpty();
+    }
+    switch (type) {
+    case 'N':
+    case 'F':
+    case 'I':
+        return stored.toDouble() == wanted.toDouble();
+    case 'L':
+        return stored.toBool() == wanted.toBool();
+    case 'D':
+        return stored.toDate() == wanted.toDate();
+    default: {
+        QString w = wanted.toString();
+        while (w.endsWith(u' '))
+            w.chop(1);
+        return stored.toString() == w;
+    }
+    }
+}
+} // namespace
+
+bool TDbfDataSet::Locate(const QList<QPair<QString, QVariant>>& values) {
+    if (!Active()) return false;
+    Sync();
+    QList<QPair<int, QVariant>> keys;
+    for (const auto& v : values) {
+        const int f = Field(v.first);
+        if (f < 0) return false;
+        keys.append({f, v.second});
+    }
+    for (int i = 0; i < view_.size(); ++i) {
+        bool all = true;
+        for (const auto& k : keys)
+            if (!SameValue(table_->Value(view_[i], k.first), k.second, table_->Fields()[k.first].type)) {
+                all = false;
+                break;
+            }
+        if (all) return SetRecNo(i);
+    }
+    return false;
+}
+
+bool TDbfDataSet::GotoBookmark(TBookmark bookmark) {
+    Sync();
+    const qsizetype i = bookmark >= 0 ? view_.indexOf(bookmark) : -1;
+    return i >= 0 && SetRecNo(int(i));
+}
+
+void TDbfDataSet::Append() {
+    if (!Active()) return;
+    buffer_ = table_->BlankRecord();
+    state_ = TState::Insert;
+}
+
+bool TDbfDataSet::Edit() {
+    if (!Active()) return false;
+    if (state_ != TState::Browse) return true;
+    const int rec = PhysicalRecord();
+    if (rec < 0) return false;
+    buffer_ = table_->Record(rec);
+    state_ = TState::Edit;
+    return true;
+}
+
+bool TDbfDataSet::SetValue(QStringView field, const QVariant& value) {
+    if (state_ == TState::Browse && !Edit()) return false;
+    const int f = Field(field);
+    return f >= 0 && table_->SetBufferValue(buffer_, f, value);
+}
+
+bool TDbfDataSet::Post(QString* error) {
+    if (!Active() || state_ == TState::Browse) return true;
+    int rec = -1;
+    if (state_ == TState::Insert) {
+        rec = table_->Append(buffer_, error);
+        if (rec < 0) return false;
+    } else {
+        rec = current_;
+        if (!table_->Update(rec, buffer_, error)) return false;
+    }
+    state_ = TState::Browse;
+    buffer_ = TDbfRecordBuffer();
+    current_ = rec;
+    viewDirty_ = true;
+    Sync();
+    Scrolled();
+    return true;
+}
+
+void TDbfDataSet::Cancel() {
+    state_ = TState::Browse;
+    buffer_ = TDbfRecordBuffer();
+}
+
+bool TDbfDataSet::Delete(QString* error) {
+    if (!Active()) return false;
+    if (state_ != TState::Browse) Cancel();
+    const int rec = PhysicalRecord();
+    if (rec < 0) return false;
+    const int pos = pos_;
+    if (!table_->SetDeleted(rec, true, error)) return false;
+    current_ = -1;
+    pos_ = pos;
+    viewDirty_ = true;
+    Sync();
+    Scrolled();
+    return true;
+}
+
+void TDbfDataSet::Refresh() {
+    if (Active() && table_->ReloadIfChanged()) Sync();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "phonebook/dbf/dbf_code_page.h"
+#include "phonebook/dbf/dbf_field.h"
+#include "phonebook/dbf/file_handle.h"
+#include "phonebook/dbf/memo_file.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// A record being edited: its bytes and the memo texts changed in it.
+struct TDbfRecordBuffer {
+    QByteArray bytes;
+    QHash<int, QString> memos; // field index -> new text
+};
+
+// A FoxPro 2.x table (.dbf with its .fpt memo file), held in memory.
+// Records are appended and updated in place under a file lock; the record
+// count in the header is written after the record. A table changed by
+// another process is reread before it is written. A structural .cdx is not
+// maintained: before the first write it is moved aside and its header flag
+// cleared, so no other tool trusts a stale index.
+class TDbfTable {
+public:
+    static constexpr quint8 kVersionPlain = 0x03;
+    static constexpr quint8 kVersionMemo = 0xF5;
+    static constexpr qint64 kLockOffset = 0x40000000;
+
+    TDbfTable() = default;
+    ~TDbfTable() { Close(); }
+    TDbfTable(const TDbfTable&) = delete;
+    TDbfTable& operator=(const TDbfTable&) = delete;
+
+    // A new empty table (and memo file when a field is a memo) in the ANSI
+    // code page. Written aside and renamed, so a failure leaves no file.
+    static bool Create(const QString& path, const QList<TDbfField>& fields, QString* error);
+    // The memo file that belongs to a table path (any letter case), or the
+    // name to create ("x.dbf" -> "x.fpt", "X.DBF" -> "X.FPT").
+    static QString MemoPathOf(const QString& tablePath, bool existing);
+    static QString IndexPathOf(const QString& tablePath);
+
+    bool Open(const QString& path, QString* error);
+    // Reads a table from bytes without a file (tests, fuzzing); read-only.
+    bool OpenBytes(const QByteArray& table, const QByteArray& memo, QString* error);
+    void Close();
+    bool IsOpen() const { return open_; }
+    QString Path() const { return path_; }
+    quint8 Version() const { return header_.isEmpty() ? 0 : quint8(header_[0]); }
+    quint8 CodePageMark() const { return header_.size() > 29 ? quint8(header_[29]) : 0; }
+    bool IndexFlag() const { return header_.size() > 28 && (header_[28] & 1); }
+    const TDbfCodePage& CodePage() const { return codePage_; }
+
+    const QList<TDbfField>& Fields() const { return fields_; }
+    int FieldIndex(QStringView name) const;
+    int RecordLength() const { return recordLength_; }
+
+    // Physical records, deleted ones included; numbered from 0.
+    int Count() const { return count_; }
+    bool IsDeleted(int rec) const { return RecordData(rec)[0] == '*'; }
+    QByteArrayView Raw(int rec, int field) const;
+    // Memo fields give their text; see TDbfField::Decode for the rest.
+    QVariant Value(int rec, int field) const;
+    // The value as text: C and M as stored, numbers in decimal, L "T"/"F", D yyyyMMdd; "" when blank.
+    QString Text(int rec, int field) const;
+    double Number(int rec, int field) const;
+
+    TDbfRecordBuffer Record(int rec) const;
+    TDbfRecordBuffer BlankRecord() const;
+    QVariant BufferValue(const TDbfRecordBuffer& buffer, int field) const;
+    bool SetBufferValue(TDbfRecordBuffer& buffer, int field, const QVariant& value) const;
+
+    // Returns the new record's number, or -1.
+    int Append(const TDbfRecordBuffer& buffer, QString* error);
+    bool Update(int rec, const TDbfRecordBuffer& buffer, QString* error);
+    bool SetDeleted(int rec, bool deleted, QString* error);
+
+    // Rereads the table when another process changed or replaced it; true
+    // when the content may have changed.
+    bool ReloadIfChanged();
+    // Changes whenever the records change (own writes and rereads).
+    quint64 Generation() const { return generation_; }
+
+private:
+    const char* RecordData(int rec) const { return data_.constData() + qsizetype(rec) * recordLength_; }
+    bool Parse(QByteArray bytes, QString* error);
+    bool Reload(QString* error);
+    // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
+    bool BeginWrite(int recordLength, QString* error);
+    void EndWrite();
+    bool DropStructuralIndex(QString* error);
+    bool WriteMemos(TDbfRecordBuffer& buffer, const TDbfRecordBuffer* old, QString* error);
+    bool WriteHeaderCount(int count, QString* error);
+
+    bool open_ = false;
+    QString path_;
+    TFileHandle file_;
+    TFileHandle::TStamp stamp_;
+    TMemoFile memo_;
+    bool hasMemoFields_ = false;
+    QByteArray header_;
+    QList<TDbfField> fields_;
+    QHash<QString, int> fieldIndex_;
+    int headerLength_ = 0;
+    int recordLength_ = 0;
+    int count_ = 0;
+    QByteArray data_; // count_ records
+    TDbfCodePage codePage_;
+    quint64 generation_ = 0;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "phonebook/dbf/dbf_dataset.h"
+#include "phonebook/dbf/dbf_table.h"
+#include "phonebook/number_index.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+
+// The display switches of the main skin used when a representative's name
+// is composed (section Show of the skin).
+struct TNameShow {
+    bool Title = false;
+    bool FirstName = false;
+    bool TitleAfter = false;
+};
+
+// The local phone book: firms, representatives, contacts and numbers in four
+// FoxPro tables of one folder, with the operations the windows, the caller
+// name look-up and the text export and import need.
+class TPhoneBook {
+public:
+    enum TTableId { TableFirms, TableRepres, TableContacts, TableNums, TableCount };
+
+    // File name and fields of each table, as created.
+    static QString FileName(TTableId table);
+    static QList<TDbfField> FieldsOf(TTableId table);
+    static QList<TDbfIndexDef> IndexesOf(TTableId table);
+
+    // Home of section Dbf: a folder of its own when absolute, else inside the
+    // data folder. Ends with "/".
+    static QString ResolveFolder(const QString& dataFolder, const QString& home);
+    // The folder of the grid column files.
+    static QString CfgsFolder(const QString& dataFolder) { return dataFolder + QStringLiteral("Cfgs/"); }
+    // Creates the phone book folder and Cfgs when missing; returns the phone book folder.
+    static QString MakeFolders(const QString& dataFolder, const QString& home);
+
+    TPhoneBook();
+    ~TPhoneBook();
+    TPhoneBook(const TPhoneBook&) = delete;
+    TPhoneBook& operator=(const TPhoneBook&) = delete;
+
+    // Opens the four tables of folder, creating the ones that are missing.
+    // A table that exists but cannot be read (or lacks a field the phone book
+    // needs) is left untouched: nothing is opened and OpenError() names it.
+    bool OpenTables(const QString& folder);
+    void CloseTables();
+    bool TablesOpen() const { return open_; }
+    QString Folder() const { return folder_; }
+    // Why the last OpenTables failed, in words for the user; empty on success.
+    QString OpenError() const { return openError_; }
+
+    // The window's data sets (filtered and sorted by the window).
+    TDbfDataSet& Firms() { return sets_[TableFirms]; }
+    TDbfDataSet& Repres() { return sets_[TableRepres]; }
+    TDbfDataSet& Contacts() { return sets_[TableContacts]; }
+    TDbfDataSet& Nums() { return sets_[TableNums]; }
+    TDbfDataSet& DataSet(TTableId id) { return sets_[id]; }
+    TDbfTable& Table(TTableId id) { return tables_[id]; }
+
+    int NextFirmId = 1;
+    int NextRepreId = 1;
+    // Highest ID + 1 of Firms and Repres (1 for an empty table).
+    void ComputeNextIds();
+
+    // The caller's name for number; see the look-up rules of the phone book.
+    // separator "(" gives "Person(Firm)", any other text is put between.
+    QString LookupName(const QString& number, const QString& defaultName, const QString& separator);
+    TNameShow Show;
+
+    // The language's sort key of a text; the language support installs it.
+    std::function<QString(const QString&)> SortKey;
+
+    // Derived fields.
+    QString FirmName(int firmId) const;           // NAME of the firm with that ID, or ""
+    QString RepreSurname(int repreId) const;      // SURNAME of that representative, or ""
+    static QString TypeText(const QString& type); // language texts 2000-2003
+    static QString SexText(bool male);            // language texts 2010/2011
+
+    // Post the data set's pending record as the windows do: identifiers and
+    // sort keys are filled in first. firmMode/firmId/repreId are the window's
+    // current selection, used by new numbers and contacts.
+    bool PostFirm(QString* error = nullptr);
+    bool PostRepre(int currentFirmId, QString* error = nullptr);
+    bool PostNum(bool firmMode, int currentFirmId, int currentRepreId, QString* error = nullptr);
+    bool PostContact(bool firmMode, int currentFirmId, int currentRepreId, QString* error = nullptr);
+    // Delete the current firm or representative with what belongs to it.
+    bool DeleteFirm(QString* error = nullptr);
+    bool DeleteRepre(QString* error = nullptr);
+    // Recomputes XNAME, XADD_CITY of every firm, XNAME, XSURNAME of every
+    // representative and XSUBJECT of every contact.
+    bool Reindex(QString* error = nullptr);
+
+private:
+    bool OpenOne(TTableId id, QString* error);
+    bool DeleteWhere(TTableId id, int firmId, int repreId, QString* error);
+    int FindById(TTableId id, int value) const;
+    QString Key(const QString& text) const;
+
+    QString folder_;
+    bool open_ = false;
+    QString openError_;
+    TDbfTable tables_[TableCount];
+    TDbfDataSet sets_[TableCount];
+    TNumberIndex numberIndex_;
+    static constexpr int kReloadCheckMs = 250;
+    QElapsedTimer reloadCheck_;
+    // ID -> first record, rebuilt when the table changed.
+    mutable QHash<int, int> idIndex_[2];
+    mutable quint64 idGeneration_[2] = {~quint64(0), ~quint64(0)};
+};

@@ -1,0 +1,173 @@
+// Cursors over a table: filters, indexes, locate, bookmarks, editing.
+#include "phonebook/dbf/dbf_dataset.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDbfDataSet : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    TDbfTable table_;
+    TDbfDataSet ds_;
+
+    QStringList Names() {
+        QStringList names;
+        for (int i = 0; i < ds_.RecordCount(); ++i)
+            names << table_.Text(ds_.PhysicalAt(i), 2);
+        return names;
+    }
+
+private slots:
+    void init();
+    void filterTexts_data();
+    void filterTexts();
+    void badFilterKeepsThePreviousOne_data();
+    void badFilterKeepsThePreviousOne();
+    void indexOrder();
+    void navigationLocateAndBookmarks();
+    void editingPostAndCancel();
+    void deleteMovesToTheNextRecord();
+};
+
+void TestDbfDataSet::init() {
+    table_.Close();
+    const QString path = dir_.filePath(QString::number(QRandomGenerator::global()->generate()) + ".dbf");
+    QVERIFY(TDbfTable::Create(path,
+                              {TDbfField::Number("IDF", 10), TDbfField::Number("IDR", 10),
+                               TDbfField::Char("NAME", 10), TDbfField::Date("DATUM")},
+                              nullptr));
+    QVERIFY(table_.Open(path, nullptr));
+    const struct {
+        int idf, idr;
+        const char* name;
+    } rows[] = {{5, 0, "delta"}, {5, 3, "alpha"}, {6, 3, "charlie"}, {5, 3, "bravo"}, {12, 0, "echo"}};
+    for (const auto& r : rows) {
+        TDbfRecordBuffer b = table_.BlankRecord();
+        table_.SetBufferValue(b, 0, r.idf);
+        table_.SetBufferValue(b, 1, r.idr);
+        table_.SetBufferValue(b, 2, QString::fromLatin1(r.name));
+        QVERIFY(table_.Append(b, nullptr) >= 0);
+    }
+    ds_.Attach(&table_, {{"NAME", "NAME"}, {"IDF", "IDF"}});
+}
+
+void TestDbfDataSet::filterTexts_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("none") << "" << QStringList{"delta", "alpha", "charlie", "bravo", "echo"};
+    QTest::newRow("firm") << "Idf=5" << QStringList{"delta", "alpha", "bravo"};
+    QTest::newRow("representative of a firm") << "Idr=3 AND Idf=5" << QStringList{"alpha", "bravo"};
+    QTest::newRow("case and blanks") << "  idr = 3  and  IDF=6 " << QStringList{"charlie"};
+    QTest::newRow("or") << "Idf=6 OR Idf=12" << QStringList{"charlie", "echo"};
+    QTest::newRow("numbers compare as numbers") << "Idf>6" << QStringList{"echo"};
+    QTest::newRow("text") << "NAME='bravo'" << QStringList{"bravo"};
+    QTest::newRow("not equal") << "Idf<>5" << QStringList{"charlie", "echo"};
+}
+
+void TestDbfDataSet::filterTexts() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, names);
+    QVERIFY(ds_.SetFilter(filter));
+    QCOMPARE(Names(), names);
+    QCOMPARE(ds_.Filter(), filter);
+}
+
+void TestDbfDataSet::badFilterKeepsThePreviousOne_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("unknown field") << "Idx=5";
+    QTest::newRow("no value") << "Idf=";
+    QTest::newRow("dangling AND") << "Idf=5 AND";
+    QTest::newRow("text for a number") << "Idf='5'";
+    QTest::newRow("code, not a value") << "Idf=5; DELETE ALL";
+    QTest::newRow("unterminated text") << "NAME='x";
+}
+
+void TestDbfDataSet::badFilterKeepsThePreviousOne() {
+    QFETCH(QString, filter);
+    QVERIFY(ds_.SetFilter("Idf=6"));
+    QString error;
+    QVERIFY(!ds_.SetFilter(filter, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ds_.Filter(), QString("Idf=6"));
+    QCOMPARE(Names(), QStringList{"charlie"});
+}
+
+void TestDbfDataSet::indexOrder() {
+    QVERIFY(ds_.SetIndexName("name"));
+    QCOMPARE(Names(), (QStringList{"alpha", "bravo", "charlie", "delta", "echo"}));
+    QVERIFY(ds_.SetIndexName("IDF")); // 5, 5, 5 in record order, then 6, 12 (not "12" < "5")
+    QCOMPARE(Names(), (QStringList{"delta", "alpha", "bravo", "charlie", "echo"}));
+    QVERIFY(ds_.SetFilter("Idr=3"));
+    QCOMPARE(Names(), (QStringList{"alpha", "bravo", "charlie"}));
+    QVERIFY(!ds_.SetIndexName("Typ"));
+    QCOMPARE(ds_.IndexName(), QString("IDF"));
+    QVERIFY(ds_.SetIndexName(""));
+    QCOMPARE(Names(), (QStringList{"alpha", "charlie", "bravo"}));
+}
+
+void TestDbfDataSet::navigationLocateAndBookmarks() {
+    int scrolls = 0;
+    ds_.AfterScroll = [&] { ++scrolls; };
+    QVERIFY(ds_.SetIndexName("NAME"));
+    ds_.First();
+    QCOMPARE(ds_.Text(u"NAME"), QString("alpha"));
+    ds_.Prior();
+    QVERIFY(ds_.Bof());
+    ds_.Last();
+    QCOMPARE(ds_.Text(u"NAME"), QString("echo"));
+    ds_.Next();
+    QVERIFY(ds_.Eof());
+    QCOMPARE(ds_.Text(u"NAME"), QString("echo"));
+    QVERIFY(ds_.Locate({{"IDF", 5}, {"IDR", 3}}));
+    QCOMPARE(ds_.Text(u"NAME"), QString("alpha"));
+    const auto mark = ds_.Bookmark();
+    QVERIFY(ds_.Locate({{"NAME", "delta"}}));
+    QVERIFY(!ds_.Locate({{"NAME", "zulu"}}));
+    QCOMPARE(ds_.Text(u"NAME"), QString("delta"));
+    QVERIFY(ds_.GotoBookmark(mark));
+    QCOMPARE(ds_.Text(u"NAME"), QString("alpha"));
+    QCOMPARE(scrolls, 5); // moves at the ends do not scroll
+    // A bookmark outside the filtered view cannot be reached.
+    QVERIFY(ds_.SetFilter("Idf=6"));
+    QVERIFY(!ds_.GotoBookmark(mark));
+    QCOMPARE(ds_.Text(u"NAME"), QString("charlie"));
+}
+
+void TestDbfDataSet::editingPostAndCancel() {
+    QVERIFY(ds_.SetIndexName("NAME"));
+    ds_.First();
+    QVERIFY(ds_.Edit());
+    QVERIFY(ds_.SetValue(u"NAME", "zulu"));
+    QCOMPARE(ds_.Text(u"NAME"), QString("zulu"));
+    ds_.Cancel();
+    QCOMPARE(ds_.Text(u"NAME"), QString("alpha"));
+    QCOMPARE(table_.Text(1, 2), QString("alpha"));
+    QVERIFY(ds_.SetValue(u"NAME", "zulu")); // enters edit mode by itself
+    QVERIFY(ds_.Post());
+    QCOMPARE(ds_.State(), TDbfDataSet::TState::Browse);
+    QCOMPARE(ds_.Text(u"NAME"), QString("zulu")); // followed to its new place
+    QCOMPARE(ds_.RecNo(), 4);
+    ds_.Append();
+    ds_.SetValue(u"NAME", "aardvark");
+    ds_.SetValue(u"IDF", 7);
+    QVERIFY(ds_.Post());
+    QCOMPARE(ds_.RecNo(), 0);
+    QCOMPARE(ds_.Int(u"IDF"), 7);
+    QCOMPARE(table_.Count(), 6);
+}
+
+void TestDbfDataSet::deleteMovesToTheNextRecord() {
+    QVERIFY(ds_.SetIndexName("NAME"));
+    QVERIFY(ds_.Locate({{"NAME", "bravo"}}));
+    QVERIFY(ds_.Delete());
+    QCOMPARE(ds_.Text(u"NAME"), QString("charlie"));
+    QCOMPARE(ds_.RecordCount(), 4);
+    QVERIFY(table_.IsDeleted(3));
+    ds_.Last();
+    QVERIFY(ds_.Delete());
+    QCOMPARE(ds_.Text(u"NAME"), QString("delta"));
+}
+
+QTEST_GUILESS_MAIN(TestDbfDataSet)
+#include "test_dbf_dataset.moc"

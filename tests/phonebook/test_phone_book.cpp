@@ -1,0 +1,334 @@
+// The four tables: opening, identifiers, sort keys, cascades, caller names.
+#include "phonebook/phone_book.h"
+#include "phonebook_fixture.h"
+#include "shell/helpers.h"
+#include "support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Fixture;
+
+namespace {
+
+// The look-up as a plain scan from the first number, for comparison.
+QString ScanLookup(TPhoneBook& book, const QString& number, const QString& def, const QString& sep) {
+    if (number.isEmpty()) return QString();
+    const QString n = ToDialPrefix(number);
+    const TDbfTable& nums = book.Table(TPhoneBook::TableNums);
+    for (int rec = 0; rec < nums.Count(); ++rec) {
+        if (nums.IsDeleted(rec)) continue;
+        const QString stored = nums.Text(rec, nums.FieldIndex(u"NUM"));
+        if (stored.isEmpty()) continue;
+        const QString s = ToDialPrefix(stored);
+        const bool match =
+            nums.Text(rec, nums.FieldIndex(u"TYPE")) == "L" ? s == n : n.size() > 3 && s.endsWith(n);
+        if (!match) continue;
+        const QString firm = book.FirmName(int(nums.Number(rec, nums.FieldIndex(u"IDF"))));
+        if (firm.isEmpty()) return def;
+        const int idr = int(nums.Number(rec, nums.FieldIndex(u"IDR")));
+        const QString surname = idr ? book.RepreSurname(idr) : QString();
+        if (surname.isEmpty()) return firm;
+        return sep == "(" ? surname + "(" + firm + ")" : surname + sep + firm;
+    }
+    return def;
+}
+
+} // namespace
+
+class TestPhoneBook : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    TPhoneBook book_;
+
+private slots:
+    void initTestCase();
+    void lookupName_data();
+    void lookupName();
+    void lookupIndexAnswersAsTheScan();
+    void lookupSeesAnotherProcessNumbers();
+    void identifiersAndSortKeys();
+    void deletingAFirmDeletesWhatBelongsToIt();
+    void deletingARepresentativeDeletesItsNumbersAndContacts();
+    void damagedTableIsLeftUntouched_data();
+    void damagedTableIsLeftUntouched();
+    void foundInAnyLetterCase();
+    void folderOfHome();
+};
+
+void TestPhoneBook::initTestCase() {
+    QVERIFY(book_.OpenTables(dir_.path()));
+    const int gamma = AddFirm(book_, "Gamma");
+    const int delta = AddFirm(book_, "Delta");
+    const int ing = AddRepre(book_, gamma, {"Ing", "Beta", "Alpha", "CSc.", true});
+    const int dr = AddRepre(book_, delta, {"Dr.", "Eva", "Omega", "", false});
+    QVERIFY(gamma > 0 && delta > 0 && ing > 0 && dr > 0);
+    QVERIFY(AddNum(book_, gamma, ing, "T", "+420601234567"));
+    QVERIFY(AddNum(book_, gamma, 0, "T", "+420 602 111 222"));
+    QVERIFY(AddNum(book_, delta, 0, "L", "21"));
+    QVERIFY(AddNum(book_, delta, dr, "M", "777123456"));
+    QVERIFY(AddNum(book_, gamma, 0, "M", "00491701234"));
+    QVERIFY(AddNum(book_, 99, 0, "T", "0123999888"));     // firm gone
+    QVERIFY(AddNum(book_, delta, 99, "T", "0555444333")); // representative gone
+    QVERIFY(AddNum(book_, delta, 0, "F", "605"));
+    QVERIFY(AddNum(book_, gamma, 0, "T", "")); // empty numbers never match
+}
+
+void TestPhoneBook::lookupName_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("title");
+    QTest::addColumn<bool>("firstName");
+    QTest::addColumn<bool>("titleAfter");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty number") << ""
+                                  << "(" << true << true << true << "";
+    QTest::newRow("display: firm on the second line") << "601234567"
+                                                      << "\n"
+                                                      << true << true << false << "Ing.Alpha Beta\nGamma";
+    QTest::newRow("list: firm in parentheses") << "601234567"
+                                               << "(" << true << true << false << "Ing.Alpha Beta(Gamma)";
+    QTest::newRow("no switches") << "601234567"
+                                 << "(" << false << false << false << "Alpha(Gamma)";
+    QTest::newRow("title after") << "601234567"
+                                 << "(" << false << false << true << "Alpha,CSc.(Gamma)";
+    QTest::newRow("title ending in a dot") << "777123456"
+                                           << "(" << true << false << false << "Dr.Omega(Delta)";
+    QTest::newRow("+420 caller matches stored 0-form") << "+420601234567"
+                                                       << "(" << false << false << false << "Alpha(Gamma)";
+    QTest::newRow("suffix of the normalised number") << "1234567"
+                                                     << "(" << false << false << false << "Alpha(Gamma)";
+    QTest::newRow("stored number with blanks is not normalised") << "602111222"
+                                                                 << "(" << false << false << false << "?";
+    QTest::newRow("caller written as stored, blanks and all") << "+420 602 111 222"
+                                                              << "(" << false << false << false << "Gamma";
+    QTest::newRow("firm's own number, any separator") << "+420 602 111 222"
+                                                      << "\n"
+                                                      << true << true << true << "Gamma";
+    QTest::newRow("local number exact") << "21"
+                                        << "(" << true << true << true << "Delta";
+    QTest::newRow("local number is not a suffix") << "1"
+                                                  << "(" << true << true << true << "?";
+    QTest::newRow("three characters match only local numbers") << "605"
+                                                               << "(" << false << false << false << "?";
+    QTest::newRow("four characters match a suffix") << "3456"
+                                                    << "(" << false << false << false << "Omega(Delta)";
+    QTest::newRow("+ becomes 00") << "+491701234"
+                                  << "(" << false << false << false << "Gamma";
+    QTest::newRow("firm gone gives the default") << "123999888"
+                                                 << "(" << false << false << false << "?";
+    QTest::newRow("representative gone gives the firm") << "0555444333"
+                                                        << "(" << true << true << true << "Delta";
+    QTest::newRow("unknown") << "999999"
+                             << "(" << false << false << false << "?";
+}
+
+void TestPhoneBook::lookupName() {
+    QFETCH(QString, number);
+    QFETCH(QString, separator);
+    QFETCH(bool, title);
+    QFETCH(bool, firstName);
+    QFETCH(bool, titleAfter);
+    QFETCH(QString, name);
+    book_.Show = {title, firstName, titleAfter};
+    QCOMPARE(book_.LookupName(number, "?", separator), name);
+    book_.Show = {};
+    QCOMPARE(book_.LookupName(number, "?", separator), ScanLookup(book_, number, "?", separator));
+}
+
+void TestPhoneBook::lookupIndexAnswersAsTheScan() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    QRandomGenerator rng(7);
+    const int firm = AddFirm(book, "F");
+    const int person = AddRepre(book, firm, {"", "", "P", "", true});
+    auto digits = [&](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += QChar(u'0' + char16_t(rng.bounded(3)));
+        return s;
+    };
+    // Few distinct digits, so numbers share suffixes and the first of many must win.
+    const char* types[] = {"T", "M", "F", "L", "X"};
+    for (int i = 0; i < 300; ++i) {
+        QString n = digits(1 + rng.bounded(7));
+        if (rng.bounded(5) == 0) n = "+420" + n;
+        QVERIFY(
+            AddNum(book, rng.bounded(4) ? firm : 50, rng.bounded(2) ? person : 0, types[rng.bounded(5)], n));
+    }
+    // Some deleted rows must be skipped.
+    book.Nums().SetIndexName("");
+    for (int i = 0; i < 20; ++i) {
+        book.Nums().SetRecNo(rng.bounded(book.Nums().RecordCount()));
+        QVERIFY(book.Nums().Delete());
+    }
+    for (int i = 0; i < 600; ++i) {
+        QString q = digits(1 + rng.bounded(7));
+        if (rng.bounded(4) == 0) q = (rng.bounded(2) ? "+420" : "+") + q;
+        QCOMPARE(book.LookupName(q, "-", "("), ScanLookup(book, q, "-", "("));
+    }
+}
+
+void TestPhoneBook::lookupSeesAnotherProcessNumbers() {
+    QTemporaryDir dir;
+    TPhoneBook a, b;
+    QVERIFY(a.OpenTables(dir.path()));
+    QVERIFY(b.OpenTables(dir.path()));
+    QCOMPARE(b.LookupName("601000111", "?", "("), QString("?"));
+    const int firm = AddFirm(a, "Alpha");
+    QVERIFY(AddNum(a, firm, 0, "M", "601000111"));
+    QTRY_COMPARE(b.LookupName("601000111", "?", "("), QString("Alpha"));
+}
+
+void TestPhoneBook::identifiersAndSortKeys() {
+    QTemporaryDir dir;
+    {
+        TPhoneBook book;
+        QVERIFY(book.OpenTables(dir.path()));
+        QCOMPARE(book.NextFirmId, 1);
+        QCOMPARE(book.NextRepreId, 1);
+        book.SortKey = [](const QString& s) { return s.toUpper(); };
+        QCOMPARE(AddFirm(book, "alpha", false, false, {}, "brno"), 1);
+        QCOMPARE(AddFirm(book, "beta"), 2);
+        QCOMPARE(book.Firms().Text(u"XNAME"), QString("BETA"));
+        // A firm that already has an ID keeps it; the counter does not move.
+        book.Firms().Append();
+        book.Firms().SetValue(u"ID", 40);
+        book.Firms().SetValue(u"NAME", "gamma");
+        QVERIFY(book.PostFirm());
+        QCOMPARE(book.NextFirmId, 3);
+        QCOMPARE(AddRepre(book, 1, {"", "jan", "novak", "", true}), 1);
+        QCOMPARE(book.Repres().Text(u"XSURNAME"), QString("NOVAK"));
+        QCOMPARE(book.Repres().Int(u"IDF"), 1);
+        QVERIFY(book.Firms().Locate({{"NAME", "alpha"}}));
+        QCOMPARE(book.Firms().Text(u"XADD_CITY"), QString("BRNO"));
+        QVERIFY(AddContact(book, 1, 0, QDate(2024, 5, 6), "visit"));
+        QCOMPARE(book.Contacts().Text(u"XSUBJECT"), QString("VISIT"));
+        book.SortKey = [](const QString& s) { return "#" + s; };
+        QVERIFY(book.Reindex());
+        QCOMPARE(book.Contacts().Text(u"XSUBJECT"), QString("#visit"));
+        QVERIFY(book.Firms().Locate({{"NAME", "alpha"}}));
+        QCOMPARE(book.Firms().Text(u"XNAME"), QString("#alpha"));
+        QCOMPARE(book.Firms().Text(u"XADD_CITY"), QString("#brno"));
+        QCOMPARE(book.Repres().Text(u"XNAME"), QString("#jan"));
+    }
+    TPhoneBook again;
+    QVERIFY(again.OpenTables(dir.path()));
+    QCOMPARE(again.NextFirmId, 41);
+    QCOMPARE(again.NextRepreId, 2);
+}
+
+void TestPhoneBook::deletingAFirmDeletesWhatBelongsToIt() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const int a = AddFirm(book, "A"), b = AddFirm(book, "B");
+    const int ra = AddRepre(book, a, {"", "", "Ra", "", true});
+    const int rb = AddRepre(book, b, {"", "", "Rb", "", true});
+    QVERIFY(AddNum(book, a, 0, "T", "1111") && AddNum(book, a, ra, "T", "2222") &&
+            AddNum(book, b, rb, "T", "3333"));
+    QVERIFY(AddContact(book, a, ra, QDate(2024, 1, 1), "x") &&
+            AddContact(book, b, 0, QDate(2024, 1, 2), "y"));
+    // The window's filters do not limit the cascade.
+    QVERIFY(book.Nums().SetFilter("Idf=" + QString::number(b)));
+    QVERIFY(book.Firms().Locate({{"NAME", "A"}}));
+    QVERIFY(book.DeleteFirm());
+    QCOMPARE(LiveCount(book, TPhoneBook::TableFirms), 1);
+    QCOMPARE(LiveCount(book, TPhoneBook::TableRepres), 1);
+    QCOMPARE(LiveCount(book, TPhoneBook::TableNums), 1);
+    QCOMPARE(LiveCount(book, TPhoneBook::TableContacts), 1);
+    QCOMPARE(book.LookupName("3333", "?", "("), QString("Rb(B)"));
+    QCOMPARE(book.LookupName("1111", "?", "("), QString("?"));
+}
+
+void TestPhoneBook::deletingARepresentativeDeletesItsNumbersAndContacts() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const int a = AddFirm(book, "A");
+    const int r1 = AddRepre(book, a, {"", "", "One", "", true});
+    const int r2 = AddRepre(book, a, {"", "", "Two", "", true});
+    QVERIFY(AddNum(book, a, r1, "T", "1111") && AddNum(book, a, r2, "T", "2222") &&
+            AddNum(book, a, 0, "T", "3333"));
+    QVERIFY(AddContact(book, a, r1, QDate(2024, 1, 1), "x") &&
+            AddContact(book, a, 0, QDate(2024, 1, 2), "y"));
+    QVERIFY(book.Repres().Locate({{"SURNAME", "One"}}));
+    QVERIFY(book.DeleteRepre());
+    QCOMPARE(LiveCount(book, TPhoneBook::TableRepres), 1);
+    QCOMPARE(LiveCount(book, TPhoneBook::TableNums), 2);
+    QCOMPARE(LiveCount(book, TPhoneBook::TableContacts), 1);
+    QCOMPARE(book.LookupName("2222", "?", "("), QString("Two(A)"));
+    QCOMPARE(book.LookupName("1111", "?", "("), QString("?"));
+}
+
+void TestPhoneBook::damagedTableIsLeftUntouched_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("garbage table") << "Nums.dbf" << QByteArray("not a table at all, just text");
+    QTest::newRow("empty table") << "Repres.dbf" << QByteArray();
+    QTest::newRow("memo file missing") << "Firms.fpt" << QByteArray("-");
+    QTest::newRow("a field missing") << "Nums.dbf" << QByteArray("short");
+}
+
+void TestPhoneBook::damagedTableIsLeftUntouched() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    {
+        TPhoneBook book;
+        QVERIFY(book.OpenTables(dir.path()));
+        AddFirm(book, "Kept");
+    }
+    const QString path = dir.filePath(file);
+    if (QTest::currentDataTag() == QLatin1String("memo file missing")) {
+        QVERIFY(QFile::remove(path));
+    } else if (content == "short") {
+        QVERIFY(TDbfTable::Create(path, {TDbfField::Char("NUM", 20)}, nullptr));
+    } else {
+        QVERIFY(WriteFile(path, content));
+    }
+    QVERIFY(QFile::remove(dir.filePath("Contacts.dbf")));
+    const QByteArray before = ReadFile(path);
+    TPhoneBook book;
+    QVERIFY(!book.OpenTables(dir.path()));
+    QVERIFY(!book.TablesOpen());
+    QVERIFY2(book.OpenError().contains(file.section('.', 0, 0)), qPrintable(book.OpenError()));
+    QCOMPARE(ReadFile(path), before);
+    QVERIFY(!QFile::exists(dir.filePath("Contacts.dbf"))); // nothing created either
+    QCOMPARE(book.LookupName("123456", "?", "("), QString("?"));
+    QVERIFY(!book.DeleteFirm());
+    QVERIFY(!book.Reindex());
+}
+
+void TestPhoneBook::foundInAnyLetterCase() {
+    QTemporaryDir dir;
+    {
+        TPhoneBook book;
+        QVERIFY(book.OpenTables(dir.path()));
+        AddFirm(book, "Upper");
+    }
+    QVERIFY(QFile::rename(dir.filePath("Firms.dbf"), dir.filePath("FIRMS.DBF")));
+    QVERIFY(QFile::rename(dir.filePath("Firms.fpt"), dir.filePath("FIRMS.FPT")));
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    QCOMPARE(book.Firms().Text(u"NAME"), QString("Upper"));
+    QVERIFY(!QFile::exists(dir.filePath("Firms.dbf")));
+}
+
+void TestPhoneBook::folderOfHome() {
+    QCOMPARE(TPhoneBook::ResolveFolder("/data/Lindar/", "Dbf"), QString("/data/Lindar/Dbf/"));
+    QCOMPARE(TPhoneBook::ResolveFolder("/data/Lindar/", "/srv/book"), QString("/srv/book/"));
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/";
+    QCOMPARE(TPhoneBook::MakeFolders(data, "Dbf"), data + "Dbf/");
+    QVERIFY(QFileInfo(data + "Dbf").isDir());
+    QVERIFY(QFileInfo(data + "Cfgs").isDir());
+}
+
+QTEST_GUILESS_MAIN(TestPhoneBook)
+#include "test_phone_book.moc"
