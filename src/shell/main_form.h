@@ -22,6 +22,7 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TFHelp;
+struct TRequest;
 class TNLS;
 
 // Private messages of the main form.
@@ -68,6 +69,10 @@ public:
 
     void ReadSettings();
     void WriteSettings();
+
+    // Writes a terminal command to the exchange; false without a session or
+    // when the link refused it.
+    bool SendTerminalRequest(const TRequest& request);
 
     // Language (main_form_language.cpp)
     TNLS* Nls = nullptr;

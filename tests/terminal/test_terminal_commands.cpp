@@ -1,4 +1,5 @@
 #include "terminal/line.h"
+#include "terminal/request_writer.h"
 #include "terminal/terminal_commands.h"
 
 #include <QtTest>
@@ -42,6 +43,18 @@ class TestTerminalCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    // Commands go on the wire in attribute order; a value cannot break the element.
+    void written_by_the_codec() {
+        TRequest r;
+        r.Add("Type", "COMM").Add("Handle", 7).Add("Act", "SPK");
+        QCOMPARE(RequestBytes(r), QByteArray(R"(<req Type="COMM" Handle="7" Act="SPK" />)"));
+        TRequest odd;
+        odd.Add("Type", "COMM").Add("Num", "12\" X=\"1");
+        const QByteArray bytes = RequestBytes(odd);
+        QCOMPARE(bytes.count('"'), 4);
+        QVERIFY(!bytes.contains("X=\""));
+    }
+
     void dialNumber_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("kind");
