@@ -1,5 +1,7 @@
 #include "phonebook/phonebook_cli.h"
 
+#include "nls/nls.h"
+
 #include "phonebook/phone_book.h"
 #include "phonebook/text_transfer.h"
 #include "platform/folders.h"
@@ -37,18 +39,34 @@ bool HasPhoneBookCommand(const QStringList& args) {
     return false;
 }
 
-QString InstalledPhoneBookFolder(QString* error) {
+// The settings file of this installation; empty when the registry store fails.
+QString InstalledIniFile(QString* data) {
     TRegistry registry;
     const QString instance = FindInstanceName(registry, Folders::ExecutableFolder());
-    if (instance.isEmpty()) {
+    if (instance.isEmpty()) return QString();
+    *data = Folders::DataFolderOf(instance);
+    return *data + Folders::ExecutableBaseName() + QStringLiteral(".ini");
+}
+
+QString InstalledPhoneBookFolder(QString* error) {
+    QString data;
+    const QString iniFile = InstalledIniFile(&data);
+    if (iniFile.isEmpty()) {
         *error =
             QStringLiteral("The data folder of this installation could not be found in the registry store.");
         return QString();
     }
-    const QString data = Folders::DataFolderOf(instance);
-    const TIniFile ini(data + Folders::ExecutableBaseName() + QStringLiteral(".ini"));
+    const TIniFile ini(iniFile);
     return TPhoneBook::ResolveFolder(
         data, ini.ReadString(QStringLiteral("Dbf"), QStringLiteral("Home"), QStringLiteral("Dbf")));
+}
+
+// The user's language, for the sort keys of names.
+QString InstalledLanguage() {
+    QString data;
+    const QString iniFile = InstalledIniFile(&data);
+    if (iniFile.isEmpty()) return QStringLiteral("eng");
+    return TIniFile(iniFile).ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QStringLiteral("eng"));
 }
 
 int RunPhoneBookCommand(const QStringList& args, bool* handled) {
@@ -77,7 +95,12 @@ int RunPhoneBookCommand(const QStringList& args, bool* handled) {
             return 1;
         }
     }
+    TNLS nls;
+    nls.SetLanguage(InstalledLanguage());
+    nls.LoadTexts();
+    nls.CloseFile();
     TPhoneBook book;
+    book.SortKey = [&nls](const QString& text) { return nls.SortKey(text); };
     if (!book.OpenTables(folder)) {
         Print(stderr, book.OpenError());
         return 1;

@@ -65,6 +65,7 @@ private slots:
     void tablesWrittenByOtherToolsExportExactly();
     void bothWriteTheSameTables();
     void commandLineUsesTheInstallationPhoneBook();
+    void commandLineSortsInTheUsersLanguage();
 };
 
 void TestPhoneBookCompat::lindarTablesOpenInOtherTools_data() {
@@ -216,3 +217,20 @@ void TestPhoneBookCompat::commandLineUsesTheInstallationPhoneBook() {
 
 QTEST_GUILESS_MAIN(TestPhoneBookCompat)
 #include "test_phonebook_compat.moc"
+
+// Sort columns hold the language's key, not the name itself.
+void TestPhoneBookCompat::commandLineSortsInTheUsersLanguage() {
+    TTestHome home;
+    const QString data = home.DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    WriteFile(data + "Dbf/Firms.txt", "Chalupa;;;;;;;;;T;F;\r\n");
+    // First run without settings: the data folder is found and made.
+    QCOMPARE(Run(Lindar(), {"--phonebook-lookup", "1"}, env).code, 1);
+    QVERIFY(WriteFile(data + "lindar.ini", "[Main]\r\nLang=cz\r\n"));
+    const TRun r = Run(Lindar(), {"--phonebook-import"}, env);
+    QVERIFY2(r.code == 0, r.err.constData());
+    const QByteArray firms = ReadFile(data + "Dbf/Firms.dbf");
+    QCOMPARE(firms.count("Chalupa"), 1);
+    QVERIFY(!firms.contains("CHALUPA")); // "CH" is one letter in Czech
+}
