@@ -89,9 +89,12 @@ QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
         }
         return unit;
     }
-    joined_.resize(0);
-    joined_.append(pending_);
-    joined_.append(unit);
+    // Copied straight into the kept allocation: this runs for every unit of a list.
+    const qsizetype head = pending_.size();
+    joined_.resize(head + unit.size());
+    char* const out = joined_.data();
+    std::memcpy(out, pending_.constData(), size_t(head));
+    std::memcpy(out + head, unit.data(), size_t(unit.size()));
     if (Veld::Contains(unit, "</")) pending_.resize(0);
     return joined_;
 }
