@@ -67,6 +67,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
     DataFolder = Folders::DataFolderOf(InstanceName);
     Folders::MakePrivateFolder(DataFolder);
     IniFileName = DataFolder + Folders::ExecutableBaseName() + QStringLiteral(".ini");
+    CreateSkins(); // skin face: the five slots read their section
 
     // 4-6. Owned objects and initial state.
     sound_ = new TSoundPlayer(this);
@@ -125,7 +126,14 @@ bool TFMain::event(QEvent* e) {
         FormInit();
         return true;
     }
-    if (e->type() == WM_REDISPLAY || e->type() == WM_SHOWPHONEBOOK) return true;
+    if (e->type() == WM_REDISPLAY) { // skin face
+        FaceRedisplay();
+        return true;
+    }
+    if (e->type() == WM_SHOWPHONEBOOK) { // skin face
+        ShowPhoneBookMessage();
+        return true;
+    }
     return QWidget::event(e);
 }
 
@@ -134,6 +142,7 @@ void TFMain::FormInit() {
     ChooseHelpFile();
     BuildLanguageMenu();
     ApplyLanguage(Settings.Lang, true);
+    ChooseSkins(true); // skin face
     Delay(100);
     SessionFormInit(); // open the session when CONNECT came already
     InitDone = true;
@@ -154,6 +163,7 @@ void TFMain::FormClose() {
     WriteTrace(QStringLiteral("FormClose"));
     SessionFormClose(); // sends CLOSE
     DestroySessionWindows();
+    SaveSkins(); // skin face
     Delay(500);
 }
 
@@ -313,13 +323,7 @@ void TFMain::Hidetotray1Click() {
     update();
 }
 
-void TFMain::TimerClockTimer() {
-    if (ClockTag > 0) {
-        --ClockTag;
-        return;
-    }
-    LabelCLOCK->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-}
+void TFMain::TimerClockTimer() { FaceClockTimer(); } // skin face
 
 void TFMain::keyPressEvent(QKeyEvent* e) {
     const int vk = VirtualKeys::FromKeyEvent(e->key(), e->modifiers());

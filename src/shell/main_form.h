@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 class QAction;
@@ -158,6 +159,20 @@ public:
     // A new login password: kept in the secret store when there is one.
     void SetLoginPassword(const QString& pass);
     // --- end of session ---
+
+    // --- Skin face (main_form_face.cpp) ---
+    class TFaceController* FaceCtl = nullptr;
+    void CreateSkins();
+    // Chooses the skins from the line's terminal and module types.
+    void ChooseSkins(bool force, int terminal, const std::array<int, 4>& modules);
+    // The types as the INI file's section PBX keeps them.
+    void ChooseSkins(bool force);
+    void FaceRedisplay();
+    void ShowPhoneBookMessage();
+    void FaceClockTimer();
+    void FaceSessionChanged();
+    void SaveSkins();
+    // --- end of skin face ---
 
 protected:
     bool event(QEvent* e) override;

@@ -186,6 +186,7 @@ void TFMain::SessionOpened(int handle, const QByteArray& attr, int pos, const QB
         return;
     }
     SessionOpen = true;
+    FaceSessionChanged(); // skin face: session timers
     PlaySound(Settings.SoundOpen, false);
     SessionHandle = handle;
     Session.Opened(Settings.Line, attr, pos, lineType);
@@ -208,6 +209,7 @@ void TFMain::SessionOpened(int handle, const QByteArray& attr, int pos, const QB
 void TFMain::SessionClosed(const QByteArray& reason, bool wait) {
     WriteTrace(QStringLiteral("Close"));
     SessionOpen = false;
+    FaceSessionChanged(); // skin face: session timers
     Session.Closed();
     SessionHandle = -1;
     SetStatusText(0, QString());

@@ -217,29 +217,7 @@ void TFMain::BuildToolBar() {
 void TFMain::BuildFace() {
     Face = new QWidget(this);
     Face->setObjectName(QStringLiteral("Face"));
-    Face->setFixedSize(340, 132);
-    ImageBg = new QLabel(Face);
-    ImageBg->setObjectName(QStringLiteral("ImageBg"));
-    ImageBg->setGeometry(0, 0, 340, 132);
-    ImageBg->setPixmap(PlaceholderFace(QSize(340, 132)));
-    auto label = [this](const char* name, const QRect& r, int px, bool bold, Qt::Alignment align) {
-        auto* l = new QLabel(Face);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(r);
-        QFont f(QStringLiteral("DejaVu Sans Mono"));
-        f.setPixelSize(px);
-        f.setBold(bold);
-        l->setFont(f);
-        l->setAlignment(align);
-        l->setStyleSheet(QStringLiteral("color: #1d2a1c; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return l;
-    };
-    LabelDISP = label("LabelDISP", QRect(30, 28, 280, 26), 18, true, Qt::AlignLeft | Qt::AlignVCenter);
-    LabelSTAT = label("LabelSTAT", QRect(30, 58, 200, 20), 13, false, Qt::AlignLeft | Qt::AlignVCenter);
-    LabelCLOCK = label("LabelCLOCK", QRect(230, 58, 80, 20), 13, true, Qt::AlignRight | Qt::AlignVCenter);
-    LabelDISP->setText(QStringLiteral("K7 PBX Lindar"));
-    LabelSTAT->setText(QStringLiteral("---"));
+    Face->setFixedSize(340, 132); // the skins size it (main_form_face.cpp)
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));

@@ -239,7 +239,8 @@ private slots:
         QList<QObject*> forms = {main, about, main->findChild<TFHelp*>()};
         for (QObject* form : forms)
             for (QObject* o : QList<QObject*>{form} + form->findChildren<QObject*>())
-                if (qobject_cast<QWidget*>(o) && Tag(o) && !qobject_cast<QToolButton*>(o))
+                if (qobject_cast<QWidget*>(o) && Tag(o) && !qobject_cast<QToolButton*>(o) &&
+                    !o->property("SkinControl").toBool()) // skin controls carry action codes
                     QVERIFY2(eng.ValueExists("Common", QString::number(Tag(o))), qPrintable(o->objectName()));
     }
 

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "face/face_actions.h"
+#include "face/face_blink.h"
+#include "face/forwarding_cycle.h"
+#include "face/skin_face.h"
+#include "face/skin_set.h"
+#include "face/window_activation.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <array>
+#include <memory>
+
+class QKeyEvent;
+class QMenu;
+class QTimer;
+class TTerminalCommands;
+class TSkinLabel;
+
+// What the phone face needs of the main window.
+class TFaceHost {
+public:
+    virtual ~TFaceHost() = default;
+    virtual TTerminalCommands Commands() const = 0;
+    virtual void Send(const TRequests& requests) = 0;
+    virtual void OnOffKeyDown(int code) = 0;
+    virtual void OnOffKeyUp() = 0;
+    virtual void RunLocal(TFaceLocal action, const QPoint& globalPos) = 0;
+    // Function of terminal key `key` in the key table, -1 unknown.
+    virtual int KeyFunction(int key) const = 0;
+    // The normal status text of the idle state.
+    virtual void ShowStatus(int mode, const QString& callState) = 0;
+    virtual QString LanguageText(int n) const = 0;
+    virtual void SkinsChanged() = 0;                 // the face is shown again: redraw display, keys, lamps
+    virtual void DisplayLabelClicked(bool show) = 0; // LabelDISP: phone book search (shown on double click)
+    virtual void ApplyActivation(const TActivation& a) = 0;
+};
+
+// What the exchange last told of the line, as the face timers read it.
+struct TFaceCallState {
+    QString CallState = QStringLiteral("REL");
+    int CallStatus = 0;
+    int StatusMode = -1;
+    bool FrontsWaiting = false;
+    TForwardingTexts Forwarding;
+};
+
+// The phone face's behaviour over the skin slots: keys, keyboard, blinking,
+// status line cycle, clock and window activation.
+class TFaceController : public QObject {
+    Q_OBJECT
+public:
+    TFaceController(QWidget* window, QWidget* face, TFaceHost& host, const QString& iniFile,
+                    const QString& installFolder, const QString& dataFolder);
+    ~TFaceController() override;
+
+    TSkinSet& Skins() { return *skins_; }
+    TSkinFace& Face() { return *faceView_; }
+    TSkinLampSink& Lamps() { return *lamps_; }
+    TFaceCallState State;
+    bool DblClick = false;
+    std::array<int, 12> KeyPad{};
+    QMenu* MainMenu = nullptr; // searched for the shortcuts of keys the face gets
+
+    QTimer *TimerKlik, *TimerForw, *TimerDest;
+    QMenu* PopupMenuLab;
+
+    // The session timers follow the session.
+    void SessionChanged(bool open);
+    void RunAction(int code, const QPoint& globalPos);
+    // Keyboard: true when the key did something.
+    bool FormKeyDown(QKeyEvent* e);
+    bool FormKeyPress(QKeyEvent* e);
+    // Timer handlers, callable by tests.
+    void TimerKlikTimer();
+    void TimerForwTimer();
+    void TimerDestTimer();
+    // WM_REDISPLAY: the state icon drawn again.
+    void Redisplay();
+    void ActivateOnState(const QString& newState, const TActivationSettings& s);
+    void StartDest();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void KeyDown(int code);
+    void KeyUp(int code);
+    void KeyDoubleClick(int code);
+    void LabelClick(const QString& name);
+    void LabelDoubleClick(const QString& name);
+    void ShowLabelMenu(TSkinLabel* label, const QPoint& pos);
+
+    QWidget* window_;
+    TFaceHost& host_;
+    std::unique_ptr<TSkinSet> skins_;
+    std::unique_ptr<TSkinFace> faceView_;
+    std::unique_ptr<TSkinLampSink> lamps_;
+    TFaceBlink blink_;
+    TForwardingCycle forwarding_;
+    QPoint dragFrom_;
+    QPoint lastPress_;
+    TSkinLabel* menuLabel_ = nullptr;
+};
+
+// Clicks every item of menu (and its sub-menus, depth first) whose shortcut is key.
+int TriggerMenuShortcut(QMenu* menu, const QKeySequence& key);

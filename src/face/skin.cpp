@@ -1,0 +1,296 @@
+#include "face/skin.h"
+
+#include "face/label_text.h"
+#include "face/skin_render.h"
+#include "face/skin_widgets.h"
+#include "platform/ini_file.h"
+#include "platform/tag.h"
+#include "shell/texts.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+
+TSkinEditFlags TSkin::Flags;
+int TSkin::PendingLoads = 0;
+
+TLampFrameCache& TSkin::LampCache() {
+    static TLampFrameCache cache;
+    return cache;
+}
+
+namespace {
+
+const QString kSkin = QStringLiteral("Skin");
+constexpr int kMaxSize = 4096; // no control of a skin is larger
+
+int Clamp(int v) {
+    return qBound(0, v, kMaxSize);
+}
+int ClampPos(int v) {
+    return qBound(-kMaxSize, v, 4 * kMaxSize);
+}
+
+// Keeps the label popup menu's request with the label.
+class TLabelMenuFilter : public QObject {
+public:
+    TLabelMenuFilter(TSkin* skin) : QObject(skin), skin_(skin) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ContextMenu)
+            if (auto* label = qobject_cast<TSkinLabel*>(o)) {
+                emit skin_->LabelMenuRequested(label, static_cast<QContextMenuEvent*>(e)->globalPos());
+                return true;
+            }
+        return false;
+    }
+
+private:
+    TSkin* skin_;
+};
+
+} // namespace
+
+TSkin::TSkin(QWidget* face, int slot, QLabel* fg, QLabel* bg, const QString& iniFile,
+             const QString& installFolder, const QString& dataFolder)
+    : QObject(nullptr), face_(face), slot_(slot), fg_(fg), bg_(bg), iniFile_(iniFile),
+      folders_(QString(), QString()) {
+    if (slot == 0) LampCache().Clear();
+    TIniFile ini(iniFile_);
+    if (slot == 0) {
+        Flags.modify = ini.ReadBool(kSkin, QStringLiteral("Modify"), false);
+        Flags.modifyFont = ini.ReadBool(kSkin, QStringLiteral("ModifyFont"), false);
+        Flags.modifyFce = ini.ReadBool(kSkin, QStringLiteral("ModifyFce"), false);
+    }
+    home_ = ini.ReadString(kSkin, QStringLiteral("Home"), TSkinFolders::DefaultHome);
+    codeOffset_ = ini.ReadInteger(kSkin, QStringLiteral("Off"), 0);
+    left_ = ClampPos(ini.ReadInteger(kSkin, QStringLiteral("Left"), 0));
+    folders_ = TSkinFolders::ForHome(home_, installFolder, dataFolder);
+    folders_.PrepareUserCopy();
+    bg_->setGeometry(left_, 0, 0, 0);
+    if (fg_) fg_->hide();
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("TimerLoad") + Suffix());
+    timer_->setSingleShot(true);
+    timer_->setInterval(LoadDelay);
+    connect(timer_, &QTimer::timeout, this, &TSkin::LoadPendingSkin);
+}
+
+TSkin::~TSkin() {
+    if (pending_ && PendingLoads > 0) --PendingLoads;
+    TIniFile ini(iniFile_);
+    if (slot_ == 0) {
+        ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
+        ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
+        ini.WriteBool(kSkin, QStringLiteral("ModifyFce"), Flags.modifyFce);
+    }
+    ini.WriteString(kSkin, QStringLiteral("Home"), home_);
+    ini.WriteInteger(kSkin, QStringLiteral("Off"), codeOffset_);
+    ini.WriteInteger(kSkin, QStringLiteral("Left"), left_);
+    ini.UpdateFile();
+}
+
+QString TSkin::Suffix() const {
+    return slot_ == 0 ? QString() : QStringLiteral("E%1").arg(slot_);
+}
+
+void TSkin::LoadSkin(const QString& name, int codeOffset, int left) {
+    if (!pending_) ++PendingLoads;
+    pending_ = true;
+    codeOffset_ = codeOffset;
+    left_ = ClampPos(left);
+    bg_->move(left_, 0);
+    pendingName_ = name;
+    timer_->start();
+}
+
+void TSkin::LoadPendingSkin() {
+    timer_->stop();
+    if (!pending_) return;
+    SaveSkin(true);
+    name_ = pendingName_;
+    pendingName_.clear();
+    LampCache().Clear(); // the new lamp images show frame 0
+    lastOk_ = LoadFile();
+    pending_ = false;
+    if (PendingLoads > 0) --PendingLoads;
+    emit Loaded(slot_);
+}
+
+void TSkin::ClearBackground() {
+    bg_->clear();
+    bg_->setGeometry(left_, 0, 0, 0);
+    sheet_ = QImage();
+    file_ = TSkinFile();
+}
+
+bool TSkin::LoadFile() {
+    ClearBackground();
+    if (name_.isEmpty()) return true;
+    {
+        const TIniFile ini(folders_.SkinFilePath(name_));
+        file_ = ReadSkin(ini, Suffix());
+    }
+    bg_->setGeometry(left_, 0, Clamp(file_.width), Clamp(file_.height));
+    auto fail = [this](const QString& error) {
+        emit PictureError(error);
+        // The slot stays empty: nothing of a half-read skin is saved later.
+        name_.clear();
+        ClearBackground();
+        return false;
+    };
+    if (!file_.background.isEmpty()) {
+        const TSkinPicture bg = LoadSkinPicture(folders_, file_.background, TPictureKind::Background);
+        if (!bg.error.isEmpty()) return fail(bg.error);
+        bg_->setPixmap(QPixmap::fromImage(WithLowerLeftTransparent(bg.image)));
+        bg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    if (!file_.foreground.isEmpty()) {
+        const TSkinPicture fg = LoadSkinPicture(folders_, file_.foreground, TPictureKind::SpriteSheet);
+        if (!fg.error.isEmpty()) return fail(fg.error);
+        sheet_ = fg.image;
+    }
+    CreateControls();
+    return true;
+}
+
+void TSkin::CreateControls() {
+    elements_.Build(file_, codeOffset_, Suffix());
+    controls_.assign(elements_.Rows().size(), nullptr);
+    bg_->lower();
+    for (size_t i = 0; i < elements_.Rows().size(); ++i) {
+        const TSkinElement& row = elements_.Rows()[i];
+        if (row.IsImage()) {
+            const TImageDescriptor& d = row.control.image;
+            auto* image = new TSkinImage(face_, &sheet_, d);
+            image->setObjectName(row.name);
+            image->setGeometry(ClampPos(left_ + d.left), ClampPos(d.top), Clamp(d.width), Clamp(d.height));
+            SetTag(image, row.code);
+            QString hint;
+            if (row.code == SkinCode::LinkedLabel)
+                hint = Text(300);
+            else if (row.code >= 600 && row.code <= 898)
+                hint = QStringLiteral("DSS%1").arg(row.code - 600);
+            image->setToolTip(hint);
+            const int fileCode = d.code;
+            if (fileCode < 1000) image->setCursor(Qt::PointingHandCursor);
+            // The key menus of the assignment dialog look for this.
+            if (fileCode < 900)
+                image->setProperty("KeyMenu", fileCode >= 600 && fileCode <= 711
+                                                  ? QByteArrayLiteral("PopupMenuImgDss")
+                                                  : QByteArrayLiteral("PopupMenuImgFce"));
+            connect(image, &TSkinImage::KeyDown, this, &TSkin::KeyDown);
+            connect(image, &TSkinImage::KeyUp, this, &TSkin::KeyUp);
+            connect(image, &TSkinImage::Clicked, this, &TSkin::KeyClick);
+            connect(image, &TSkinImage::DoubleClicked, this, &TSkin::KeyDoubleClick);
+            image->ShowFrame(0);
+            image->show();
+            controls_[i] = image;
+        } else {
+            const TLabelDescriptor& d = row.control.label;
+            auto* label = new TSkinLabel(face_, d, row.control.font);
+            label->setObjectName(row.name);
+            label->setGeometry(ClampPos(left_ + d.left), ClampPos(d.top), Clamp(d.width), Clamp(d.height));
+            SetTag(label, row.code);
+            label->installEventFilter(new TLabelMenuFilter(this));
+            connect(label, &TSkinLabel::Clicked, this, &TSkin::LabelClick);
+            connect(label, &TSkinLabel::DoubleClicked, this, &TSkin::LabelDoubleClick);
+            label->show();
+            controls_[i] = label;
+        }
+    }
+}
+
+void TSkin::DestroyControls() {
+    if (!controls_.empty()) emit Unloading(slot_);
+    for (QPointer<QWidget>& c : controls_)
+        delete c.data();
+    controls_.clear();
+    elements_.Clear();
+}
+
+void TSkin::UpdateRowsFromControls() {
+    for (size_t i = 0; i < controls_.size() && i < elements_.Rows().size(); ++i) {
+        QWidget* c = controls_[i];
+        if (!c) continue;
+        TSkinElement& row = elements_.Rows()[i];
+        if (Flags.modifyFce && row.IsImage()) row.code = Tag(c);
+        auto place = [&](auto& d) {
+            if (!Flags.modify) return;
+            d.left = c->x() - bg_->x();
+            d.top = c->y();
+            d.width = c->width();
+            d.height = c->height();
+        };
+        if (row.IsImage()) {
+            place(row.control.image);
+        } else if (auto* label = qobject_cast<TSkinLabel*>(c)) {
+            place(row.control.label);
+            row.control.label.transparent = label->Transparent();
+            row.control.label.align = label->Align();
+            row.control.font = label->SkinFont;
+        }
+    }
+}
+
+void TSkin::SaveSkin(bool destroyControls) {
+    if (SkinSaveNeeded(name_, destroyControls, Flags)) {
+        const QString path = folders_.UserFilePath(name_);
+        const bool isNew = !QFileInfo::exists(path);
+        UpdateRowsFromControls();
+        TSkinFile out = file_;
+        out.width = bg_->width();
+        out.height = bg_->height();
+        out.controls = elements_.FileControls(codeOffset_);
+        TIniFile ini(path);
+        WriteSkin(ini, out, Suffix(), SkinSaveParts(Flags, isNew));
+        ini.UpdateFile();
+    }
+    if (destroyControls) DestroyControls();
+}
+
+QWidget* TSkin::Control(const QString& name) const {
+    const auto& rows = elements_.Rows();
+    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i)
+        if (rows[i].name == name) return controls_[i];
+    return nullptr;
+}
+
+TSkinImage* TSkin::ImageByCode(int code) const {
+    const auto& rows = elements_.Rows();
+    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i)
+        if (rows[i].IsImage() && rows[i].code == code) return qobject_cast<TSkinImage*>(controls_[i].data());
+    return nullptr;
+}
+
+TSkinLabel* TSkin::LabelByCode(int code) const {
+    const auto& rows = elements_.Rows();
+    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i)
+        if (rows[i].IsLabel() && rows[i].code == code) return qobject_cast<TSkinLabel*>(controls_[i].data());
+    return nullptr;
+}
+
+bool TSkin::SetLabelText(const QString& name, const QString& text, int mode) {
+    auto* label = qobject_cast<QLabel*>(face_->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly));
+    if (!label || label == bg_ || label == fg_) return false;
+    label->setText(LabelTextAfter(label->text(), text, mode));
+    return true;
+}
+
+void TSkin::ShowKeyFrame(const QString& name, int frame) {
+    if (auto* image = qobject_cast<TSkinImage*>(Control(name))) image->ShowFrame(frame);
+}
+
+void TSkin::ShowListPicture(const QString& name, const QList<QImage>& list, int index) {
+    if (index < 0 || index >= list.size()) return;
+    if (auto* image = qobject_cast<TSkinImage*>(Control(name))) image->ShowPicture(list[index]);
+}
+
+void TSkin::SetKeyLinkedLabelText(const QString& keyName, const QString& text) {
+    const auto& rows = elements_.Rows();
+    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i)
+        if (rows[i].IsLabel() && !rows[i].linkName.isEmpty() && rows[i].linkName == keyName) {
+            if (auto* label = qobject_cast<QLabel*>(controls_[i].data())) label->setText(text);
+            return;
+        }
+}
