@@ -109,6 +109,8 @@ COMMON_HINT = [
 
 # Menu item captions by Tag.
 MENU = [
+    # the label font menu of the face
+    ("1000", "Set font", "Nastavit písmo", "Nastaviť písmo", "Schrift einstellen"),
     ("100", "&File", "&Soubor", "&Súbor", "&Datei"),
     ("101", "Open", "Otevřít", "Otvoriť", "Öffnen"),
     ("102", "Close", "Zavřít", "Zavrieť", "Schließen"),
