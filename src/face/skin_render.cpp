@@ -24,21 +24,17 @@ QImage SkinFrame(const QImage& sheet, const TImageDescriptor& key, int frame) {
     return WithLowerLeftTransparent(sheet.copy(int(x), key.spriteY, key.width, key.height));
 }
 
-namespace {
-
-Qt::Alignment ToQtAlignment(TSkinAlign align) {
+Qt::Alignment SkinTextAlignment(TSkinAlign align, Qt::Alignment vertical) {
     switch (align) {
     case TSkinAlign::Right:
-        return Qt::AlignRight | Qt::AlignTop;
+        return Qt::AlignRight | vertical;
     case TSkinAlign::Center:
-        return Qt::AlignHCenter | Qt::AlignTop;
+        return Qt::AlignHCenter | vertical;
     case TSkinAlign::Left:
         break;
     }
-    return Qt::AlignLeft | Qt::AlignTop;
+    return Qt::AlignLeft | vertical;
 }
-
-} // namespace
 
 void PaintSkin(QPainter& painter, const TSkinFile& skin, const TSkinFolders& folders, QPoint origin,
                const TSkinScene& scene, QStringList* errors) {
@@ -69,7 +65,7 @@ void PaintSkin(QPainter& painter, const TSkinFile& skin, const TSkinFolders& fol
             painter.setClipRect(box);
             painter.setFont(ToQFont(control.font));
             painter.setPen(ColorToQColor(control.font.color));
-            painter.drawText(box, int(ToQtAlignment(d.align)) | Qt::TextSingleLine, caption);
+            painter.drawText(box, int(SkinTextAlignment(d.align, Qt::AlignTop)) | Qt::TextSingleLine, caption);
             painter.restore();
         }
     }

@@ -3,11 +3,15 @@
 #include "face/skin_file.h"
 
 #include <QImage>
+#include <Qt>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+// The alignment of a skin label's text, with the given vertical part.
+Qt::Alignment SkinTextAlignment(TSkinAlign align, Qt::Alignment vertical);
 
 class QPainter;
 class TSkinFolders;

@@ -73,26 +73,10 @@ void TSkinImage::mouseDoubleClickEvent(QMouseEvent* e) {
     e->accept();
 }
 
-namespace {
-
-Qt::Alignment AlignmentOf(TSkinAlign a) {
-    switch (a) {
-    case TSkinAlign::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case TSkinAlign::Center:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case TSkinAlign::Left:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-} // namespace
-
 TSkinLabel::TSkinLabel(QWidget* parent, const TLabelDescriptor& d, const TFont& font)
     : QLabel(parent), transparent_(d.transparent), align_(d.align) {
     setProperty("SkinControl", true); // its Tag is an action code
-    setAlignment(AlignmentOf(d.align));
+    setAlignment(SkinTextAlignment(d.align, Qt::AlignVCenter));
     setAutoFillBackground(!d.transparent);
     setWordWrap(false);
     setTextFormat(Qt::PlainText);
