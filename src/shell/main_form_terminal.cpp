@@ -1,8 +1,20 @@
-// The main form's side of the terminal: sending terminal commands.
-#include "shell/main_form.h"
+// The main form's side of the terminal: the model on the face, the terminal
+// elements of the dispatch, sending terminal commands and the face keyboard.
+#include "shell/main_form_terminal.h"
 
+#include "link/link.h"
 #include "link/xml_form.h"
+#include "nls/nls.h"
+#include "phonebook/phone_book.h"
+#include "platform/ini_file.h"
+#include "shell/main_form.h"
+#include "shell/placeholder_face.h"
 #include "terminal/request.h"
+#include "terminal/terminal_session.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
 bool TFMain::SendTerminalRequest(const TRequest& request) {
     if (!FXML || !SessionOpen) return false;
@@ -10,4 +22,133 @@ bool TFMain::SendTerminalRequest(const TRequest& request) {
     for (const TAttribute& a : request.Attributes) FXML->AddTextAttribute(a.Name.toLatin1(), a.Value);
     FXML->EndRequest("/>");
     return FXML->SendRequest();
+}
+
+TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile_(form->IniFileName) {
+    setObjectName(QStringLiteral("Terminal"));
+    Face = new TPlaceholderFace(form->Face);
+    Session = new TTerminalSession(*Face, *Face, this);
+    Session->Send = [this](const TRequest& r) { return form_->SendTerminalRequest(r); };
+    Session->SetKeyLabel = [this](int i, const QString& text) { Face->SetKeyLabel(i, text); };
+    Session->OnOutcome = [this](const TEventOutcome& out) { Outcome(out); };
+    Session->View.PhoneBookName = [this](const QString& n, const QString& d, const QString& s) {
+        return PhoneBookName(n, d, s);
+    };
+    Session->ApplySettings(form->Settings);
+    {
+        const TIniFile ini(iniFile_);
+        Session->Pbx.LoadTerminalIni(ini);
+    }
+    Session->Pbx.SetDefaultName(form->Settings.Lang);
+    Face->SetSecondIconList(Session->Pbx.Line.Terminal == 4);
+    form->setProperty("TerminalType", int(Session->Pbx.Line.Terminal));
+    if (form->Nls)
+        connect(form->Nls, &TNLS::LanguageApplied, this, [this] {
+            Session->Pbx.SetDefaultName(form_->Settings.Lang);
+            Session->RedrawKeyLabels();
+        });
+    form->OnFaceKey = [this](int vk) { FaceKeyDown(vk); };
+    form->installEventFilter(this);
+}
+
+TMainTerminal::~TMainTerminal() {
+    form_->removeEventFilter(this);
+    form_->OnFaceKey = nullptr;
+    if (FXML && FXML->Link) {
+        for (const char* type : TTerminalSession::kTypes) FXML->Link->Handlers.SetHandler(type, nullptr);
+        FXML->Link->PbxInfoHandler = nullptr;
+    }
+    TIniFile ini(iniFile_);
+    Session->Pbx.SaveTerminalIni(ini);
+    ini.UpdateFile();
+    delete Session;
+    Session = nullptr;
+    delete Face;
+}
+
+void TMainTerminal::InstallHandlers(TLink* link) {
+    if (!link) return;
+    for (const char* type : TTerminalSession::kTypes) {
+        const QString name = QString::fromLatin1(type);
+        link->Handlers.SetHandler(type, [this, name](const QByteArray& text, const QByteArray& unit) {
+            Session->Dispatch(name, text, unit);
+        });
+    }
+    link->PbxInfoHandler = [this](const QByteArray& text, const QByteArray& unit) {
+        Session->Dispatch(QStringLiteral("PBXINFO"), text, unit);
+    };
+}
+
+void TMainTerminal::SessionOpened(int handle, int pos, const QByteArray& lineType) {
+    Session->ApplySettings(form_->Settings);
+    Session->Opened(handle, pos, form_->Session.ILL, form_->Session.CMD, QString::fromLatin1(lineType));
+    form_->setProperty("TerminalType", int(Session->Pbx.Line.Terminal));
+}
+
+void TMainTerminal::SessionClosed() { Session->Closed(); }
+
+void TMainTerminal::FaceRebuilt() {
+    Face->SetSecondIconList(Session->Pbx.Line.Terminal == 4);
+    Session->FaceRebuilt();
+}
+
+void TMainTerminal::Outcome(const TEventOutcome& out) {
+    if (out.Call.StateReported) {
+        form_->TerminalState = Session->View.CallState;
+        form_->SetStatusText(1, Session->View.CallState);
+    }
+    if (out.Call.ShowPhoneBook) QCoreApplication::postEvent(form_, new QEvent(WM_SHOWPHONEBOOK));
+    if (out.NewSkin) FaceRebuilt();
+    if (out.RedrawKeyLabels) form_->setProperty("TerminalType", int(Session->Pbx.Line.Terminal));
+}
+
+QString TMainTerminal::PhoneBookName(const QString& number, const QString& def, const QString& separator) {
+    if (!phoneBookTried_) {
+        phoneBookTried_ = true;
+        const TIniFile ini(iniFile_);
+        const QString folder = TPhoneBook::ResolveFolder(
+            form_->DataFolder, ini.ReadString(QStringLiteral("Dbf"), QStringLiteral("Home"), QStringLiteral("Dbf")));
+        auto book = std::make_unique<TPhoneBook>();
+        if (book->OpenTables(folder)) phoneBook_ = std::move(book);
+    }
+    return phoneBook_ ? phoneBook_->LookupName(number, def, separator) : def;
+}
+
+bool TMainTerminal::FaceKeyDown(int vk) {
+    const TMainSettings& s = form_->Settings;
+    const TTerminalCommands& c = Session->Commands;
+    struct TKeyCommand {
+        const char* key1;
+        const char* key2;
+        TRequests (*build)(const TTerminalCommands&);
+    };
+    static const TKeyCommand kTable[] = {
+        {"SPK", "SPK2", [](const TTerminalCommands& t) { return t.SendSpeaker(-1); }},
+        {"FLASH", "FLASH2", [](const TTerminalCommands& t) { return t.KeyboardFlash(); }},
+        {"TRF", "TRF2", [](const TTerminalCommands& t) { return t.KeyboardTransfer(); }},
+        {"SPD", "SPD2", [](const TTerminalCommands& t) { return t.KeyboardSpeedDial(); }},
+        {"VOL-UP", "VOL-UP2", [](const TTerminalCommands& t) { return t.KeyboardVolume(true); }},
+        {"VOL-DOWN", "VOL-DOWN2", [](const TTerminalCommands& t) { return t.KeyboardVolume(false); }},
+    };
+    for (const TKeyCommand& k : kTable) {
+        if (vk != s.KeyCode(k.key1) && vk != s.KeyCode(k.key2)) continue;
+        Session->SendAll(k.build(c));
+        return true;
+    }
+    return false;
+}
+
+bool TMainTerminal::FaceKeyPress(QChar ch) {
+    if (!form_->SessionOpen) return false;
+    return Session->SendAll(Session->Commands.KeyboardDial(ch)) > 0;
+}
+
+bool TMainTerminal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_ && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        // The key-down table runs from the form's own handler; a dial character
+        // is sent here and the key then goes on to that handler.
+        if (text.size() == 1 && QStringLiteral("0123456789*#").contains(text[0])) FaceKeyPress(text[0]);
+    }
+    return QObject::eventFilter(watched, event);
 }
