@@ -37,11 +37,7 @@ TCallModel::TCallModel(TScenario& scenario, QObject* parent) : QObject(parent), 
         l->AnswerTimer.setSingleShot(true);
         connect(&l->DialTimer, &QTimer::timeout, this, [this, i] { DialComplete(i); });
         connect(&l->AnswerTimer, &QTimer::timeout, this, [this, i] { AnswerOutside(i); });
-        connect(&l->TariffTimer, &QTimer::timeout, this, [this, i] {
-            TLine* t = At(i);
-            t->Tar += s_.Calls.TariffStep;
-            ToLine(i, Ans("INF", "TARIMPULS") + Att("Tar", t->Tar) + " />");
-        });
+        connect(&l->TariffTimer, &QTimer::timeout, this, [this, i] { TariffPulse(i); });
         lines_.append(l);
     }
     while (s_.Lines.size() < s_.Ports.size()) s_.Lines.append(TSimLineSettings{});
@@ -463,6 +459,19 @@ QString TCallModel::HangupOutside(int line) {
         }
     }
     return QStringLiteral("hung up %1").arg(n);
+}
+
+QString TCallModel::TariffPulse(int line) {
+    int n = 0;
+    for (int i = 0; i < lines_.size(); ++i) {
+        TLine* l = At(i);
+        if (!l || (line >= 0 && i != line)) continue;
+        if (!l->Connected || l->Peer.Line >= 0 || !WantsTariff || !WantsTariff(i)) continue;
+        l->Tar += s_.Calls.TariffStep;
+        ToLine(i, Ans("INF", "TARIMPULS") + Att("Tar", l->Tar) + " />");
+        ++n;
+    }
+    return QStringLiteral("pulses %1").arg(n);
 }
 
 QString TCallModel::SetGroupMode(int grp, char mode) {

@@ -41,6 +41,8 @@ public:
     QString AnswerOutside(int line);  // -1: every outside call waiting
     QString HangupOutside(int line);  // -1: every outside party
     QString SetGroupMode(int grp, char mode);
+    // One tariff pulse to the outside calls that asked for charges.
+    QString TariffPulse(int line);
     void StartDemo();
 
     // For tests: the state of a line.

@@ -302,6 +302,10 @@ QString TPbxSim::Command(const QString& line) {
         if (!rest.isEmpty() && line < 0) return QStringLiteral("no line ") + rest;
         return cmd == QStringLiteral("answer") ? Calls->AnswerOutside(line) : Calls->HangupOutside(line);
     }
+    if (Calls && cmd == QStringLiteral("pulse")) {
+        const int line = rest.isEmpty() ? -1 : Calls->LineOfNumber(Ansi::FromUnicode(rest));
+        return Calls->TariffPulse(line);
+    }
     if (Calls && cmd == QStringLiteral("dn")) {
         const QStringList w = Words(rest);
         const QByteArray mode = w.value(1).toLatin1();
@@ -316,5 +320,5 @@ QString TPbxSim::Command(const QString& line) {
         return QStringLiteral("bye");
     }
     return QStringLiteral("commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
-                          "ring <line> <number> \"<name>\", answer [line], hangup [line], dn <grp> D|N, demo, quit");
+                          "ring <line> <number> \"<name>\", answer [line], hangup [line], pulse [line], dn <grp> D|N, demo, quit");
 }

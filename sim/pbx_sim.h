@@ -39,7 +39,7 @@ public:
 
     // One control command: drop, restart [ms], closedead, send <element>,
     // openret <code>, ready 0|1, ring <line> <number> "<name>", answer [line],
-    // hangup [line], dn <grp> D|N, demo, quit. Returns a short reply.
+    // hangup [line], pulse [line], dn <grp> D|N, demo, quit. Returns a short reply.
     QString Command(const QString& line);
     int ClientCount() const;
     // Writes raw bytes to every client.
