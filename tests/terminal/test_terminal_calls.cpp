@@ -228,6 +228,34 @@ private slots:
         QTRY_COMPARE(Term().View.CallState, QString("REL"));
     }
 
+    // The keys of section KeyPad, with their defaults and one moved by the INI.
+    void keypad_keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QByteArray>("command");
+        const int none = Qt::NoModifier, pad = Qt::KeypadModifier;
+        QTest::newRow("F5 speaker") << int(Qt::Key_F5) << none << QByteArray(R"(Act="SPK" />)");
+        QTest::newRow("F8 flash") << int(Qt::Key_F8) << none << QByteArray(R"(Act="DIAL" Num="F" />)");
+        QTest::newRow("F flash") << int(Qt::Key_F) << none << QByteArray(R"(Act="DIAL" Num="F" />)");
+        QTest::newRow("F9 transfer") << int(Qt::Key_F9) << none << QByteArray(R"(Act="TRF" />)");
+        QTest::newRow("T transfer") << int(Qt::Key_T) << none << QByteArray(R"(Act="TRF" />)");
+        QTest::newRow("F10 speed dial") << int(Qt::Key_F10) << none << QByteArray(R"(Act="SPD" />)");
+        QTest::newRow("F6 louder") << int(Qt::Key_F6) << none << QByteArray(R"(Act="VOLUME" State="+1" />)");
+        QTest::newRow("num - softer") << int(Qt::Key_Minus) << pad << QByteArray(R"(Act="VOLUME" State="-1" />)");
+        QTest::newRow("Ctrl+F2 moved speaker") << int(Qt::Key_F2) << int(Qt::ControlModifier)
+                                               << QByteArray(R"(Act="SPK" />)");
+    }
+    void keypad_keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QByteArray, command);
+        Login({"[KeyPad]", QString("SPK2=%1").arg(0x71 + 0x4000)}); // Ctrl+F2
+        QTest::keyClick(main, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(Comms().size(), 1);
+        const QByteArray h = QByteArray::number(main->SessionHandle);
+        QCOMPARE(Comms()[0], "<req Type=\"COMM\" Handle=\"" + h + "\" " + command);
+    }
+
     // Keys send nothing without the command right.
     void keyboard_needs_the_command_right() {
         sim->Scenario.Users[0].Rights = "STS";
