@@ -105,6 +105,7 @@ private slots:
         apply(R"(<ans Type="PBXINFO" Pbx="X">)");
         apply(R"(<ans Type="PBXINFO" Pbx="X"><port Port="IL1" Num="21" Dsc="CEC" />)", R"(<port Port="IL1" Num="21" Dsc="CEC" />)");
         s.Opened(7, 0, false, true, "SYS");
+        s.TimerLed->stop(); // ticks by hand below
         // The key table: labels of all keys, lamps drawn.
         const TEventOutcome sys = apply(R"(<ans Type="SYSINFO" Act="GET" Dss="01000217" Dsc="CEC" />)");
         QVERIFY(!sys.NewSkin); // CEC is type 5, as before
@@ -125,11 +126,22 @@ private slots:
         QVERIFY(s.TimerDest->isActive());
         QCOMPARE(face.Labels["LabelDEST"], QString("Reception"));
         QTRY_COMPARE(face.Labels["LabelDEST"], QString());
-        // The lamp cadences light function 23 (key 1) fast.
+        // The lamp cadences make function 23 (key 1) blink fast: a frame that
+        // stays is not drawn again, the next one is.
         face.KeyLamps.clear();
         apply(R"(<ans Type="SYSLED" Act="CHG" Cad="RF" />)");
         QCOMPARE(int(s.Pbx.KeyLamps[1]), 9);
-        QVERIFY(face.KeyLamps.contains(1));
+        const uint32_t fast = s.Frames.Fast();
+        s.TimerLedTimer();
+        if (fast % 2 == 0) {
+            QVERIFY(!face.KeyLamps.contains(1));
+            s.TimerLedTimer();
+        }
+        QCOMPARE(face.KeyLamps.value(1, -1), 1);
+        face.KeyLamps.clear();
+        s.TimerLedTimer();
+        QCOMPARE(face.KeyLamps.value(1, -1), 0);
+        QCOMPARE(face.BadDraws, 0);
     }
 };
 
