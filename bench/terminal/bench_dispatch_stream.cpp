@@ -31,7 +31,11 @@ public:
 
 class TNoLamps : public TLampSink {
 public:
-    void DrawKeyLamp(int key, int frame) override { benchmark::DoNotOptimize(key + frame); }
+    long draws = 0;
+    void DrawKeyLamp(int key, int frame) override {
+        benchmark::DoNotOptimize(key + frame);
+        ++draws;
+    }
     void DrawPanelLamp(int entry, int frame) override { benchmark::DoNotOptimize(entry + frame); }
 };
 
@@ -108,7 +112,9 @@ void Run(benchmark::State& state, bool drawLamps) {
         for (const QByteArray& u : units) link.DispatchUnit(u);
     state.SetItemsProcessed(state.iterations() * 10000);
     state.counters["units"] = double(units.size());
-    state.counters["lamp_draws_per_pass"] = double(face.LampDraws()) / double(state.iterations());
+    // Lamp images drawn per pass of the stream (the placeholder shows keys 0-15).
+    state.counters["lamp_draws_per_pass"] =
+        double(drawLamps ? face.LampDraws() : none.draws) / double(state.iterations());
 }
 
 void BM_DispatchStream(benchmark::State& state) { Run(state, true); }

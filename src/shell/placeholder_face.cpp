@@ -109,8 +109,13 @@ void TPlaceholderFace::SetImageVisible(const QString& name, bool visible) {
 
 void TPlaceholderFace::SetStateIcon(int index) {
     stateIcon_ = index;
-    if (QLabel* l = Label(QStringLiteral("ImageSTAT")))
-        l->setPixmap(QPixmap::fromImage(StateIcons::Icon(index, secondList_)));
+    QLabel* l = Label(QStringLiteral("ImageSTAT"));
+    if (!l) return;
+    // The pictures are drawn once per list.
+    QList<QPixmap>& icons = icons_[secondList_ ? 1 : 0];
+    if (icons.isEmpty())
+        for (const QImage& image : StateIcons::List(secondList_)) icons.append(QPixmap::fromImage(image));
+    l->setPixmap(index >= 0 && index < icons.size() ? icons[index] : QPixmap());
 }
 
 void TPlaceholderFace::SetSecondIconList(bool second) {

@@ -4,6 +4,7 @@
 #include "terminal/phone_face.h"
 
 #include <QHash>
+#include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -49,6 +50,7 @@ private:
     QPointer<QLabel> lamps_[kLamps];
     int frames_[kLamps];
     QPixmap pictures_[3];
+    QList<QPixmap> icons_[2];
     int stateIcon_ = -1;
     bool secondList_ = false;
     int lampDraws_ = 0;
