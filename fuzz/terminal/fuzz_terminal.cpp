@@ -1,6 +1,7 @@
 // Arbitrary bytes cut into units and joined into elements as the link does,
 // read through the element reader and applied as terminal elements of every
 // type: the model's fixed tables never grow beyond their bounds.
+#include "link/codec.h"
 #include "link/framing.h"
 #include "terminal/call_view.h"
 #include "terminal/lamp_frames.h"

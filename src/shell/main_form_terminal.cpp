@@ -12,7 +12,9 @@
 #include "terminal/request.h"
 #include "terminal/terminal_session.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -48,6 +50,17 @@ TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile
             Session->RedrawKeyLabels();
         });
     form->OnFaceKey = [this](int vk) { FaceKeyDown(vk); };
+    // The default key layouts of the Buttons menu, sent to the exchange.
+    const std::pair<QAction*, void (TPBX::*)()> layouts[] = {{form->PopupButtonsDefault, &TPBX::LoadDefaultKeys},
+                                                            {form->PopupButtonsReception, &TPBX::LoadDefaultKeys},
+                                                            {form->PopupButtonsDirector, &TPBX::LoadDirectorKeys},
+                                                            {form->PopupButtonsOperator, &TPBX::LoadOperatorKeys}};
+    for (const auto& [item, load] : layouts)
+        form->Bind(item, [this, load = load] {
+            (Session->Pbx.*load)();
+            Session->KeyTableChanged();
+        });
+    form->Bind(form->PopupButtons->menuAction(), [] {});
     form->installEventFilter(this);
 }
 

@@ -256,6 +256,20 @@ private slots:
         QCOMPARE(Comms()[0], "<req Type=\"COMM\" Handle=\"" + h + "\" " + command);
     }
 
+    // A layout from the Buttons menu goes to the exchange, which keeps it for the line.
+    void key_layout_goes_to_the_exchange() {
+        Login();
+        QTRY_COMPARE(Term().Pbx.Line.KeyCount, 14);
+        QVERIFY(main->PopupButtonsDirector->isEnabled());
+        main->PopupButtonsDirector->trigger();
+        QCOMPARE(Term().Pbx.Line.KeyCount, 39);
+        QTRY_COMPARE(sim->Scenario.Lines[0].Dss.size(), 39 * 4);
+        const QByteArray dss = sim->Scenario.Lines[0].Dss;
+        QCOMPARE(dss.mid(23 * 4, 8), QByteArray("01000101"));          // DSS of IL1, IL2
+        QCOMPARE(dss.mid(34 * 4, 20), QByteArray("020F020C020D02020200")); // functions 15, 12, 13, 2, 0
+        QCOMPARE(dss.left(4 * 6), QByteArray("010001010102010301800181")); // keys 0-22 kept
+    }
+
     // Keys send nothing without the command right.
     void keyboard_needs_the_command_right() {
         sim->Scenario.Users[0].Rights = "STS";
