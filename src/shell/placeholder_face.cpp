@@ -47,16 +47,18 @@ TPlaceholderFace::TPlaceholderFace(QWidget* face) : face_(face) {
     for (int i = 0; i < 3; ++i) pictures_[i] = LampPicture(i);
     for (const char* name : {"LabelDISP", "LabelSTAT"})
         if (auto* l = face->findChild<QLabel*>(QLatin1String(name))) labels_.insert(QLatin1String(name), l);
+    // The display glass: party (two lines), then status, tariff and clock, then the keys typed.
     if (auto* disp = Label(QStringLiteral("LabelDISP"))) {
-        // Room for the state icon in front of the party; two lines for a name with its firm.
-        disp->setGeometry(54, 22, 256, 36);
+        disp->setGeometry(54, 22, 256, 34);
         disp->setWordWrap(true);
     }
-    labels_.insert(QStringLiteral("LabelKEYS"),
-                   MakeLabel(face, "LabelKEYS", QRect(30, 78, 140, 10), 10, false, Qt::AlignLeft | Qt::AlignVCenter));
+    if (auto* stat = Label(QStringLiteral("LabelSTAT"))) stat->setGeometry(30, 56, 120, 16);
+    if (auto* clock = face->findChild<QLabel*>(QStringLiteral("LabelCLOCK"))) clock->setGeometry(240, 56, 70, 16);
     labels_.insert(QStringLiteral("LabelTAR"),
-                   MakeLabel(face, "LabelTAR", QRect(170, 78, 140, 10), 10, true, Qt::AlignRight | Qt::AlignVCenter));
-    labels_.insert(QStringLiteral("LabelDEST"), MakeLabel(face, "LabelDEST", QRect(30, 4, 280, 14), 11, false,
+                   MakeLabel(face, "LabelTAR", QRect(150, 56, 88, 16), 11, true, Qt::AlignRight | Qt::AlignVCenter));
+    labels_.insert(QStringLiteral("LabelKEYS"),
+                   MakeLabel(face, "LabelKEYS", QRect(30, 71, 280, 14), 11, false, Qt::AlignLeft | Qt::AlignVCenter));
+    labels_.insert(QStringLiteral("LabelDEST"), MakeLabel(face, "LabelDEST", QRect(30, 4, 260, 14), 11, false,
                                                           Qt::AlignLeft | Qt::AlignVCenter, "#e8e8e8"));
     auto* icon = MakeLabel(face, "ImageSTAT", QRect(26, 26, StateIcons::kSize, StateIcons::kSize), 10, false,
                            Qt::AlignCenter);
