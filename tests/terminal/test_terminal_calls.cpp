@@ -1,6 +1,8 @@
 #include "link/codec.h"
 #include "link/xml_form.h"
 #include "pbx_sim.h"
+#include "phonebook/phone_book.h"
+#include "phonebook/phonebook_fixture.h"
 #include "platform/folders.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
@@ -212,6 +214,30 @@ private slots:
         QCOMPARE(main->Terminal->Face->StateIcon(), 0);
         // The destination stays a moment after the ringing, then goes.
         QTRY_COMPARE(FaceText("LabelDEST"), QString());
+    }
+
+    // With the local phone book on, the caller is named from it, not by the exchange.
+    void phone_book_names_the_caller() {
+        {
+            TPhoneBook book;
+            QVERIFY(book.OpenTables(TPhoneBook::MakeFolders(Folders::DataFolderOf("Lindar"), "Dbf")));
+            const int firm = Fixture::AddFirm(book, "Gamma");
+            QVERIFY(firm > 0);
+            QVERIFY(Fixture::AddNum(book, firm, 0, "T", "0601234567"));
+        }
+        Login({"[Main]", "LocalDBF=1"});
+        sim->Command("ring 21 0601234567 \"Alpha\"");
+        QTRY_COMPARE(Term().View.CallState, QString("RNG"));
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Gamma"));
+        QTest::keyClick(main, Qt::Key_F5);
+        QTRY_COMPARE(Term().View.CallState, QString("CAL"));
+        QTRY_COMPARE(Term().View.CallParties.value(0).Name, QString("Gamma"));
+        QCOMPARE(FaceText("LabelDISP"), QString("Gamma"));
+        // A number the book does not know keeps the exchange's name.
+        sim->Command("hangup");
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
+        sim->Command("ring 21 0257000111 \"Beta\"");
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Beta"));
     }
 
     void outgoing_outside_call_answered_on_command() {
