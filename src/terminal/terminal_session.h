@@ -21,9 +21,10 @@ struct TMainSettings;
 class TTerminalSession : public QObject {
     Q_OBJECT
 public:
-    // Element types this object handles after the session check.
-    static constexpr std::array<const char*, 12> kTypes = {"STATE", "STATES", "INF",    "DIAL",  "CALL", "RING",
-                                                           "DN",    "SYSLED", "SYSINFO", "PARAM", "ME",   "PBXINFO"};
+    // Element types this object handles after the session check; the model
+    // part of PBXINFO comes besides, whatever its handle.
+    static constexpr std::array<const char*, 11> kTypes = {"STATE", "STATES", "INF",     "DIAL",  "CALL", "RING",
+                                                           "DN",    "SYSLED", "SYSINFO", "PARAM", "ME"};
 
     TTerminalSession(TPhoneFace& face, TLampSink& lamps, QObject* parent = nullptr);
     ~TTerminalSession() override;

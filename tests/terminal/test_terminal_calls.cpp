@@ -130,6 +130,24 @@ private slots:
         QCOMPARE(main->property("TerminalType").toInt(), 5);
     }
 
+    // Terminal elements reach the model only with the session's handle.
+    void elements_of_another_session_are_dropped() {
+        Login();
+        QStringList states;
+        const auto previous = Term().OnOutcome;
+        Term().OnOutcome = [&](const TEventOutcome& out) {
+            if (out.Call.StateReported) states << Term().View.CallState;
+            previous(out);
+        };
+        const QString h = QString::number(main->SessionHandle);
+        sim->Command(R"(send <ans Type="STATE" Handle="99" State="CAL" />)");
+        sim->Command(R"(send <ans Type="STATE" State="ERR" />)");
+        sim->Command(QString(R"(send <ans Type="STATE" Handle="%1" State="BUS" />)").arg(h));
+        QTRY_COMPARE(states, QStringList{"BUS"});
+        QCOMPARE(main->StatusPanels[1]->text(), QString("BUS"));
+        Term().OnOutcome = previous;
+    }
+
     // What the keyboard dials, and what the exchange and the face make of it.
     void keyboard_dialling_data() {
         QTest::addColumn<QString>("keys");
