@@ -157,8 +157,10 @@ void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
     } else if (act == "CANC") {
         if (l->Held.Valid() && !l->Connected) {
             const TParty held = std::exchange(l->Held, {});
+            const int trunk = l->Trunk;
             Release(line, true);
             OffHook(line);
+            if (held.Line < 0) l->Trunk = trunk;
             Connect(line, held);
         } else if (l->State == "REL") {
             ToLine(line, Ans("INF", "KEY") + Att("Key", "CNC") + " />");
@@ -207,7 +209,10 @@ void TCallModel::OnHook(int line) {
         const TParty held = std::exchange(l->Held, {});
         const TParty target = l->Peer;
         const bool answered = l->Connected;
+        const int trunk = l->Trunk; // an outside party keeps its trunk
         Release(line, false);
+        if (held.Line < 0 && target.Line >= 0) At(target.Line)->Trunk = trunk;
+        if (target.Line < 0 && held.Line >= 0) At(held.Line)->Trunk = trunk;
         if (target.Line >= 0 && !answered) {
             TLine* t = At(target.Line);
             t->Peer = held;

@@ -99,6 +99,8 @@ private slots:
         QTRY_COMPARE(State(1), QByteArray("REL"));
         QTRY_COMPARE(State(0), QByteArray("CAL"));
         QTRY_VERIFY(a->in.contains("Cid=\"0601234567\" PBXName=\"Alpha\" Port=\"CO1\""));
+        // The outside call still holds its trunk.
+        QTRY_COMPARE(LastStates(a).mid(32, 8), QByteArray("02000000"));
     }
 
     // What a line reports to its sessions when a call is set up.
