@@ -61,6 +61,7 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
     });
     QObject::connect(&sim, &TPbxSim::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (p.isSet(demo)) sim.Calls->StartDemo();
     std::printf("lindar-pbxsim on %s:%u, %d ports, %d users\n", qPrintable(host.toString()), unsigned(sim.Port()),
                 int(sim.Scenario.Ports.size()), int(sim.Scenario.Users.size()));
     std::fflush(stdout);

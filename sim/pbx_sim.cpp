@@ -16,12 +16,45 @@ struct TPbxSim::TClient {
     QPointer<QTcpSocket> socket;
     TUnitCutter cutter;
     int handle = -1;
+    int line = -1; // port index of the session's line
+    bool cmd = false, tariff = false;
 };
 
 namespace {
 QByteArray Text(const QByteArray& raw) { return EncodeText(Ansi::ToUnicode(raw)); }
 
 // The words of wanted that rights grant, in the order STS, CTI, CMD.
+// The session's handle right after the element's Type.
+QByteArray WithHandle(const QByteArray& element, int handle) {
+    const qsizetype type = element.indexOf("Type=\"");
+    const qsizetype end = type < 0 ? -1 : element.indexOf('"', type + 6);
+    if (end < 0) return element;
+    QByteArray out = element;
+    out.insert(end + 1, " Handle=\"" + QByteArray::number(handle) + "\"");
+    return out;
+}
+
+// The words of a control command; a word in double quotes may hold blanks.
+QStringList Words(const QString& line) {
+    QStringList out;
+    QString word;
+    bool quoted = false, any = false;
+    for (const QChar c : line) {
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == u' ' && !quoted) {
+            if (any || !word.isEmpty()) out << word;
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+        }
+    }
+    if (any || !word.isEmpty()) out << word;
+    return out;
+}
+
 QByteArray Grant(const QByteArray& wanted, const QByteArray& rights) {
     QByteArrayList words;
     for (const char* w : {"STS", "CTI", "CMD"})
@@ -44,6 +77,15 @@ TPbxSim::~TPbxSim() {
 
 bool TPbxSim::Listen(const QHostAddress& address, quint16 port) {
     address_ = address;
+    if (!Calls) {
+        Calls = new TCallModel(Scenario, this);
+        Calls->ToLine = [this](int line, const QByteArray& e) { ToLine(line, e); };
+        Calls->WantsTariff = [this](int line) {
+            for (const TClient* c : clients_)
+                if (c->handle >= 0 && c->line == line && c->tariff) return true;
+            return false;
+        };
+    }
     server_ = new QTcpServer(this);
     connect(server_, &QTcpServer::newConnection, this, &TPbxSim::Accept);
     return server_->listen(address, port);
@@ -138,6 +180,11 @@ void TPbxSim::SendAll(const QByteArray& bytes) {
     for (TClient* c : clients_) Answer(c, bytes);
 }
 
+void TPbxSim::ToLine(int line, const QByteArray& element) {
+    for (TClient* c : clients_)
+        if (c->handle >= 0 && (line < 0 || c->line == line)) Answer(c, WithHandle(element, c->handle));
+}
+
 void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
     const QByteArray type = GetAttribute(unit, "Type");
     const QByteArray h = QByteArray::number(c->handle);
@@ -166,6 +213,13 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
         }
     } else if (type == "LIVE") {
         Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") + "\" />");
+    } else if (c->handle >= 0 && GetIntAttribute(unit, "Handle") == c->handle && Calls) {
+        const QPointer<QTcpSocket> socket = c->socket;
+        const int handle = c->handle;
+        Calls->Request(c->line, c->cmd, unit, [this, socket, handle](const QByteArray& e) {
+            for (TClient* o : clients_)
+                if (o->socket == socket && socket) Answer(o, WithHandle(e, handle));
+        });
     }
 }
 
@@ -187,6 +241,9 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     if (granted.isEmpty()) return refuse("BADRIGHTS");
     c->handle = nextHandle_++;
     const int pos = int(port - Scenario.Ports.constData());
+    c->line = pos;
+    c->cmd = granted.contains("CMD");
+    c->tariff = set.contains("TAR");
     return "<ans Type=\"OPEN\" Ret=\"OK\" Handle=\"" + QByteArray::number(c->handle) + "\" LineType=\"" +
            Text(port->LineType) + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";
 }
@@ -235,9 +292,33 @@ QString TPbxSim::Command(const QString& line) {
         Scenario.Ready = rest != QStringLiteral("0");
         return Scenario.Ready ? QStringLiteral("ready") : QStringLiteral("not ready");
     }
+    if (Calls && cmd == QStringLiteral("ring")) {
+        const QStringList w = Words(rest);
+        if (w.size() < 2) return QStringLiteral("ring <line> <number> \"<name>\"");
+        return Calls->Ring(Ansi::FromUnicode(w[0]), Ansi::FromUnicode(w[1]), Ansi::FromUnicode(w.value(2)));
+    }
+    if (Calls && (cmd == QStringLiteral("answer") || cmd == QStringLiteral("hangup"))) {
+        const int line = rest.isEmpty() ? -1 : Calls->LineOfNumber(Ansi::FromUnicode(rest));
+        if (!rest.isEmpty() && line < 0) return QStringLiteral("no line ") + rest;
+        return cmd == QStringLiteral("answer") ? Calls->AnswerOutside(line) : Calls->HangupOutside(line);
+    }
+    if (Calls && cmd == QStringLiteral("pulse")) {
+        const int line = rest.isEmpty() ? -1 : Calls->LineOfNumber(Ansi::FromUnicode(rest));
+        return Calls->TariffPulse(line);
+    }
+    if (Calls && cmd == QStringLiteral("dn")) {
+        const QStringList w = Words(rest);
+        const QByteArray mode = w.value(1).toLatin1();
+        return Calls->SetGroupMode(w.value(0).toInt(), mode.isEmpty() ? '?' : mode[0]);
+    }
+    if (Calls && cmd == QStringLiteral("demo")) {
+        Calls->StartDemo();
+        return QStringLiteral("demo calls on");
+    }
     if (cmd == QStringLiteral("quit")) {
         emit quitRequested();
         return QStringLiteral("bye");
     }
-    return QStringLiteral("commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, quit");
+    return QStringLiteral("commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
+                          "ring <line> <number> \"<name>\", answer [line], hangup [line], pulse [line], dn <grp> D|N, demo, quit");
 }

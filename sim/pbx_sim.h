@@ -1,5 +1,6 @@
 #pragma once
 
+#include "call_model.h"
 #include "scenario.h"
 
 #include <QHostAddress>
@@ -33,8 +34,12 @@ public:
     bool ListenControl(const QHostAddress& address, quint16 port = 0);
     quint16 ControlPort() const;
 
+    // The calls of the lines; made by Listen from the scenario.
+    TCallModel* Calls = nullptr;
+
     // One control command: drop, restart [ms], closedead, send <element>,
-    // openret <code>, ready 0|1, quit. Returns a short reply.
+    // openret <code>, ready 0|1, ring <line> <number> "<name>", answer [line],
+    // hangup [line], pulse [line], dn <grp> D|N, demo, quit. Returns a short reply.
     QString Command(const QString& line);
     int ClientCount() const;
     // Writes raw bytes to every client.
@@ -54,6 +59,7 @@ private:
     void Answer(TClient* client, const QByteArray& element);
     QByteArray OpenAnswer(TClient* client, const QByteArray& unit);
     void Drop();
+    void ToLine(int line, const QByteArray& element);
     void ReadSearch();
 
     QTcpServer* server_ = nullptr;

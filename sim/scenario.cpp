@@ -10,6 +10,13 @@ QByteArray Bytes(const TIniFile& ini, const QString& section, const char* key, c
     return Ansi::FromUnicode(ini.ReadString(section, QLatin1String(key), Ansi::ToUnicode(def)));
 }
 
+// Keys of a line unless the scenario gives them: DSS keys of the first four
+// lines and two trunks, then functions (two-digit hexadecimal kind and param).
+QByteArray DefaultDss(int) {
+    return "010001010102010301800181" // DSS IL1-IL4, CO1, CO2
+           "0215021602020219021702180220021A"; // functions 21, 22, 2, 25, 23, 24, 32, 26
+}
+
 void Fill(TScenario& s, const TIniFile& ini) {
     const QString pbx = QStringLiteral("Pbx");
     const TScenario d;
@@ -22,6 +29,7 @@ void Fill(TScenario& s, const TIniFile& ini) {
     s.Ready = ini.ReadBool(pbx, QStringLiteral("Ready"), true);
     s.Ports.clear();
     s.Users.clear();
+    s.Lines.clear();
     const int ports = std::clamp(ini.ReadInteger(QStringLiteral("Ports"), QStringLiteral("Count"), 0), 0, 1000);
     for (int i = 1; i <= ports; ++i) {
         const QString sec = QStringLiteral("Port%1").arg(i);
@@ -34,6 +42,40 @@ void Fill(TScenario& s, const TIniFile& ini) {
         p.Grp = ini.ReadInteger(sec, QStringLiteral("Grp"), 0);
         p.LineType = Bytes(ini, sec, "LineType", p.Type);
         s.Ports.append(p);
+        TSimLineSettings l;
+        const QString ls = QStringLiteral("Line") + Ansi::ToUnicode(p.Num);
+        l.Dss = Bytes(ini, ls, "Dss", DefaultDss(i - 1));
+        l.Flg = Bytes(ini, ls, "Flg", {});
+        l.Tones = Bytes(ini, ls, "Tones", l.Tones);
+        l.CFU = Bytes(ini, ls, "CFU", l.CFU);
+        l.CFB = Bytes(ini, ls, "CFB", l.CFB);
+        l.CFN = Bytes(ini, ls, "CFN", l.CFN);
+        l.Follow = Bytes(ini, ls, "Follow", l.Follow);
+        l.MeText = Bytes(ini, ls, "MeText", {});
+        l.MeNum = Bytes(ini, ls, "MeNum", {});
+        l.MeDay = ini.ReadInteger(ls, QStringLiteral("MeDay"), 0);
+        l.MeNight = ini.ReadInteger(ls, QStringLiteral("MeNight"), 0);
+        s.Lines.append(l);
+    }
+    const QString calls = QStringLiteral("Calls");
+    const TSimCallSettings dc;
+    s.Calls.ToPSTN = Bytes(ini, calls, "ToPSTN", dc.ToPSTN);
+    auto ms = [&](const char* key, int def) {
+        return std::clamp(ini.ReadInteger(calls, QLatin1String(key), def), 0, 3600000);
+    };
+    s.Calls.DialTimeout = ms("DialTimeout", dc.DialTimeout);
+    s.Calls.AnswerDelay = ms("AnswerDelay", dc.AnswerDelay);
+    s.Calls.TariffPulse = ms("TariffPulse", dc.TariffPulse);
+    s.Calls.TariffStep = std::clamp(ini.ReadInteger(calls, QStringLiteral("TariffStep"), dc.TariffStep), 1, 100000);
+    s.Calls.DemoEvery = ms("DemoEvery", dc.DemoEvery);
+    s.Calls.DemoLine = Bytes(ini, calls, "DemoLine", dc.DemoLine);
+    s.Calls.Trunks = Bytes(ini, calls, "Trunks", dc.Trunks);
+    s.Calls.DemoCallers.clear();
+    const int callers = std::clamp(ini.ReadInteger(calls, QStringLiteral("Callers"), 0), 0, 100);
+    for (int i = 1; i <= callers; ++i) {
+        const QByteArray c = Bytes(ini, calls, ("Caller" + QByteArray::number(i)).constData(), {});
+        const qsizetype comma = c.indexOf(',');
+        if (comma > 0) s.Calls.DemoCallers.append({c.left(comma).trimmed(), c.mid(comma + 1).trimmed()});
     }
     const int users = std::clamp(ini.ReadInteger(QStringLiteral("Users"), QStringLiteral("Count"), 0), 0, 1000);
     for (int i = 1; i <= users; ++i) {

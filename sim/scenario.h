@@ -18,6 +18,29 @@ struct TSimUser {
     QList<QByteArray> Lines; // empty: every line
 };
 
+// What the exchange keeps for one extension line: key table, flags, volumes,
+// tones, forwarding and mobility extension.
+struct TSimLineSettings {
+    QByteArray Dss, Flg, Tones = "1-1-1-1-1-1-1-1-1";
+    int Key = 4, LCD = 4, SPK = 4, Ringer = 4, Head = 4, Hand = 4;
+    QByteArray CFU = "-", CFB = "-", CFN = "-", Follow = "-", BabyDest = "-", ExtDest;
+    QByteArray MeText, MeCall, MeBits, MeNum;
+    int MeDay = 0, MeNight = 0;
+};
+
+// How calls behave: the outside-line digit, timings in ms (0 = never).
+struct TSimCallSettings {
+    QByteArray ToPSTN = "0";
+    int DialTimeout = 2000; // an outside number is complete after this pause
+    int AnswerDelay = 3000; // the far end of an outside call answers
+    int TariffPulse = 2000; // one tariff pulse while connected outside
+    int TariffStep = 50;    // hundredths per pulse
+    int DemoEvery = 40000;  // --demo: an outside call rings the demo line
+    QByteArray DemoLine = "21";
+    QList<QPair<QByteArray, QByteArray>> DemoCallers; // number, name
+    QByteArray Trunks = "0,1";
+};
+
 struct TScenario {
     QByteArray Model = "TORVA 64";
     QByteArray Ver = "2.10";
@@ -27,6 +50,8 @@ struct TScenario {
     bool Ready = true;
     QList<TSimPort> Ports;
     QList<TSimUser> Users;
+    QList<TSimLineSettings> Lines; // one per port, used by the IL ports
+    TSimCallSettings Calls;
 
     // Missing or bad values take the defaults; false when the file is missing.
     bool Load(const QString& fileName);

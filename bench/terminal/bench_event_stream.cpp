@@ -7,6 +7,8 @@
 #include "terminal/pbx.h"
 #include "terminal/phone_face.h"
 
+#include "bench_model.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QHash>
@@ -87,13 +89,7 @@ std::vector<TEvent> MakeStream(int count) {
 
 void Run(benchmark::State& state, bool redrawLamps) {
     TPBX pbx;
-    pbx.AddPortInfo(QStringLiteral("SYS"), {}, {}, {}, {}, {}, -1);
-    for (int i = 1; i <= TPBX::kMaxPorts; ++i)
-        pbx.AddPortInfo(QStringLiteral("SYS"), QStringLiteral("IL%1").arg(i), QStringLiteral("SYS"),
-                        QStringLiteral("CEC"), QString::number(20 + i), {}, 1);
-    pbx.OwnPort = 0;
-    pbx.Line.Terminal = 5;
-    pbx.LoadDefaultKeys();
+    FillBenchModel(pbx);
     TLabelFace face;
     for (const char* name : {"LabelDISP", "LabelSTAT", "LabelDEST", "LabelTAR", "LabelKEYS"})
         face.labels.insert(QString::fromLatin1(name), QString());

@@ -7,6 +7,7 @@
 #include "platform/virtual_keys.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
+#include "shell/main_form_terminal.h"
 #include "shell/tool_icons.h"
 #include "shell/window_helpers.h"
 
@@ -77,6 +78,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
     ReadSettings();
     trace_.Configure(DataFolder + QStringLiteral("Lindar.trc"), Settings.Trace, Settings.TraceErase);
     SessionSetup(); // session commands and timers
+    Terminal = new TMainTerminal(this); // terminal model, face and keyboard
 
     // 8. Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -89,6 +91,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
 TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
     SessionTeardown(); // local end of an open session
+    delete std::exchange(Terminal, nullptr); // saves the terminal type
     PlaySound(Settings.SoundEnd, true);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     WriteSettings();

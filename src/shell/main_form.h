@@ -23,6 +23,7 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TFHelp;
+class TMainTerminal;
 struct TRequest;
 class TNLS;
 
@@ -74,6 +75,7 @@ public:
     // Writes a terminal command to the exchange; false without a session or
     // when the link refused it.
     bool SendTerminalRequest(const TRequest& request);
+    TMainTerminal* Terminal = nullptr; // the terminal model on the face (main_form_terminal.cpp)
 
     // Language (main_form_language.cpp)
     TNLS* Nls = nullptr;

@@ -8,7 +8,9 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "shell/texts.h"
+#include "shell/main_form_terminal.h"
 #include "terminal/pbx.h"
+#include "terminal/terminal_session.h"
 #include "terminal/terminal_commands.h"
 
 #include <QAction>
@@ -33,7 +35,8 @@ public:
         c.ToPSTN = f_.Settings.ToPSTN;
         c.Conference = f_.Settings.Conference;
         c.Prefixes = f_.Settings.Prefixes;
-        if (f_.FaceCtl) c.CallState = f_.FaceCtl->State.CallState;
+        if (f_.Terminal && f_.Terminal->Session) c.CallState = f_.Terminal->Session->View.CallState;
+        else if (f_.FaceCtl) c.CallState = f_.FaceCtl->State.CallState;
         return c;
     }
     void Send(const TRequests& requests) override {

@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
+#include "shell/main_form_terminal.h"
 #include "shell/message_box.h"
 #include "shell/texts.h"
 #include "shell/window_helpers.h"
@@ -158,6 +159,7 @@ void TFMain::RequestOpen(bool withPbxInfo) {
 void TFMain::LinkConnected(const QByteArray& version) {
     Session.Version = version;
     ConnectSeen = true;
+    if (Terminal && FXML) Terminal->InstallHandlers(FXML->Link); // terminal elements
     if (!InitDone) return;
     if (AutoOpen || (FXML && FXML->Link->Settings.AutoLogin))
         RequestOpen(true);
@@ -195,6 +197,7 @@ void TFMain::SessionOpened(int handle, const QByteArray& attr, int pos, const QB
     SetStatusText(0, Settings.Line);
     setProperty("LineILL", Session.ILL);
     UpdateControls();
+    if (Terminal) Terminal->SessionOpened(handle, pos, lineType); // start batch, lamps
     const TOpenWarning w = ComposeOpenWarning(Settings.Attr, attr, Session.ILL, Settings.Line, Settings.NotWarnForIL,
                                               Settings.FlagNotWarnForIL, &Text);
     if (!w.Show()) return;
@@ -212,6 +215,7 @@ void TFMain::SessionClosed(const QByteArray& reason, bool wait) {
     FaceSessionChanged(); // skin face: session timers
     Session.Closed();
     SessionHandle = -1;
+    if (Terminal) Terminal->SessionClosed(); // lamps stop
     SetStatusText(0, QString());
     SetStatusText(1, QString());
     for (QLabel* label : {LabelCLOCK, LabelSTAT})

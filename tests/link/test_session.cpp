@@ -208,8 +208,11 @@ private slots:
         QVERIFY(link->Link->ReconnectMode);
         const QList<QByteArray> after = sim->Received.mid(before);
         QVERIFY(!after.isEmpty());
-        QCOMPARE(after.last().left(22), QByteArray(R"(<req Type="OPEN" User=)"));
-        QCOMPARE(Veld::GetAttribute(after.value(after.size() - 2), "Type"), QByteArray("PBXINFO"));
+        // The terminal's start batch may follow the OPEN.
+        qsizetype open = after.size() - 1;
+        while (open >= 0 && !after[open].startsWith(R"(<req Type="OPEN" User=)")) --open;
+        QVERIFY(open >= 1);
+        QCOMPARE(Veld::GetAttribute(after.value(open - 1), "Type"), QByteArray("PBXINFO"));
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
         QVERIFY(!main->TimerReopen->isActive());
     }

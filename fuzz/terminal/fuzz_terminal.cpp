@@ -1,0 +1,47 @@
+// Arbitrary bytes cut into units and joined into elements as the link does,
+// read through the element reader and applied as terminal elements of every
+// type: the model's fixed tables never grow beyond their bounds.
+#include "link/codec.h"
+#include "link/framing.h"
+#include "terminal/call_view.h"
+#include "terminal/lamp_frames.h"
+#include "terminal/pbx.h"
+#include "terminal/memory_face.h"
+#include "terminal/terminal_events.h"
+#include "terminal/terminal_session.h"
+#include "terminal/unit_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TMemoryFace face({QStringLiteral("LabelDISP"), QStringLiteral("LabelKEYS"), QStringLiteral("LabelTAR")});
+    TTerminalSession session(face, face);
+    TUnitCutter cutter;
+    TElementAssembler assembler;
+    size_t at = 0;
+    while (at < size) {
+        const size_t n = std::min(size - at, size_t(cutter.Free()));
+        if (n == 0) break;
+        std::memcpy(cutter.Tail(), data + at, n);
+        cutter.Commit(qsizetype(n));
+        at += n;
+        QByteArrayView view;
+        while (cutter.Next(view)) {
+            const QByteArray unit = view.toByteArray();
+            const QByteArray text = assembler.AssembleElement(unit).toByteArray();
+            const QString type = QString::fromLatin1(Veld::GetAttribute(text, "Type"));
+            session.Dispatch(type, text, unit);
+        }
+        cutter.Compact();
+    }
+    const TPBX& pbx = session.Pbx;
+    if (pbx.PortCount < 0 || pbx.PortCount > TPBX::kMaxPorts) __builtin_trap();
+    if (pbx.AudioCount > TPBX::kMaxAudioPorts) __builtin_trap();
+    if (pbx.Line.KeyCount < 0 || pbx.Line.KeyCount > TLine::kKeyCount) __builtin_trap();
+    if (session.View.CallParties.size() > TCallView::kMaxParties) __builtin_trap();
+    session.TimerLedTimer();
+    if (face.BadDraws > 0) __builtin_trap();
+    return 0;
+}

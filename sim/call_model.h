@@ -1,0 +1,83 @@
+#pragma once
+
+#include "scenario.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QTimer;
+
+// The exchange's calls: per extension line the hook, dialling, ringing,
+// connected calls with tariff pulses, transfer by flash, the key table and
+// the line settings, and the port states. Elements go out without a Handle;
+// the exchange adds each session's own.
+class TCallModel : public QObject {
+    Q_OBJECT
+public:
+    // One end of a call: an extension line (index into the ports) or an outside number.
+    struct TParty {
+        int Line = -1; // -1 outside
+        QByteArray Number, Name, Port;
+        bool Valid() const { return Line >= 0 || !Number.isEmpty(); }
+    };
+
+    TCallModel(TScenario& scenario, QObject* parent = nullptr);
+    ~TCallModel() override;
+
+    // To every session of a line (-1: every session).
+    std::function<void(int line, const QByteArray& element)> ToLine;
+    // Whether a line has a session that asked for call charges.
+    std::function<bool(int line)> WantsTariff;
+
+    // A request of a session on `line`; reply answers the requester alone.
+    // cmd: the session may send terminal commands.
+    void Request(int line, bool cmd, const QByteArray& unit, const std::function<void(const QByteArray&)>& reply);
+
+    // Control commands.
+    QString Ring(const QByteArray& lineNum, const QByteArray& number, const QByteArray& name);
+    QString AnswerOutside(int line);  // -1: every outside call waiting
+    QString HangupOutside(int line);  // -1: every outside party
+    QString SetGroupMode(int grp, char mode);
+    // One tariff pulse to the outside calls that asked for charges.
+    QString TariffPulse(int line);
+    void StartDemo();
+
+    // For tests: the state of a line.
+    QByteArray State(int line) const;
+    int LineOfNumber(const QByteArray& num) const;
+    QByteArray StatesText() const;
+
+private:
+    struct TLine;
+    TLine* At(int line) const;
+    void Comm(int line, const QByteArray& act, const QByteArray& unit);
+    void OffHook(int line);
+    void OnHook(int line);
+    void Digits(int line, const QByteArray& digits);
+    void DialComplete(int line);
+    void CallLine(int line, int target);
+    void CallOutside(int line, const QByteArray& number);
+    void Answer(int line);
+    void Connect(int a, const TParty& other);
+    void Release(int line, bool notifyPeer);
+    void Flash(int line);
+    void Dss(int line, int key);
+    void SetState(int line, const QByteArray& state, int status = 0);
+    void SendRingList(int line);
+    void SendPartyList(int line, const char* type, const TParty& p);
+    void SendLed(int line);
+    void SendStates();
+    void SendSysInfo(int line, const char* act, bool toOthers, const std::function<void(const QByteArray&)>& reply);
+    void StopTimers(TLine& l);
+    TParty PartyOf(int line) const;
+    QByteArray Ans(const char* type, const char* act) const;
+
+    TScenario& s_;
+    QList<TLine*> lines_;
+    std::array<char, 2> groupMode_{'D', 'D'};
+    QTimer* demo_ = nullptr;
+    int demoNext_ = 0;
+};

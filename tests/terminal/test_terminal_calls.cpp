@@ -1,0 +1,333 @@
+#include "link/codec.h"
+#include "link/xml_form.h"
+#include "pbx_sim.h"
+#include "phonebook/phone_book.h"
+#include "phonebook/phonebook_fixture.h"
+#include "platform/folders.h"
+#include "shell/main_form.h"
+#include "shell/main_form_terminal.h"
+#include "shell/message_box.h"
+#include "shell/placeholder_face.h"
+#include "shell/texts.h"
+#include "support/test_home.h"
+#include "terminal/terminal_session.h"
+
+#include <QLabel>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QTest>
+
+#include <memory>
+
+// Calls through the simulated exchange, seen on the main form's face: the
+// program logged in as line 21, a second session on line 22 as a raw client.
+class TestTerminalCalls : public QObject {
+    Q_OBJECT
+    // A second session on the exchange, written and read as bytes.
+    struct TRawSession {
+        QTcpSocket socket;
+        QByteArray in;
+        QByteArray handle;
+        void Send(const QByteArray& element) { socket.write(element); }
+    };
+    std::unique_ptr<TPbxSim> sim;
+    std::unique_ptr<TTestHome> home;
+    TFMain* main = nullptr;
+    TFXML* link = nullptr;
+    std::unique_ptr<TRawSession> other;
+
+    void Login(const QStringList& extra = {}, const QString& user = "demo", const QString& pass = "1234") {
+        QStringList ini{"[TCP]", "IP=127.0.0.1", QString("Port=%1").arg(sim->Port()), "[USR]", "User=" + user,
+                        "Pass=" + pass, "Line=21", "Type=PBX", "AutoLogin=1"};
+        ini += extra;
+        QVERIFY(WriteFile(Folders::DataFolderOf("Lindar") + Folders::ExecutableBaseName() + ".ini",
+                          ini.join('\n').toUtf8() + '\n'));
+        main = new TFMain;
+        SetTextProvider([](int n) { return QString("#%1").arg(n); });
+        link = new TFXML(main);
+        main->show();
+        QTRY_VERIFY(main->InitDone);
+        QTRY_VERIFY(main->SessionOpen);
+    }
+    void OpenOther(const QByteArray& line) {
+        other = std::make_unique<TRawSession>();
+        TRawSession* o = other.get();
+        connect(&o->socket, &QTcpSocket::readyRead, this, [o] { o->in += o->socket.readAll(); });
+        o->socket.connectToHost(QHostAddress::LocalHost, sim->Port());
+        QVERIFY(o->socket.waitForConnected(5000));
+        o->Send("<req Type=\"OPEN\" User=\"demo\" Pass=\"1234\" Line=\"" + line +
+                "\" Attr=\"STS-CTI-CMD\" Set=\"STS-PBX\" Desc=\"test\" />");
+        QTRY_VERIFY(o->in.contains("Type=\"OPEN\" Ret=\"OK\""));
+        o->handle = Veld::GetAttribute(o->in.mid(o->in.indexOf("Type=\"OPEN\"")), "Handle");
+        QVERIFY(!o->handle.isEmpty());
+    }
+    void OtherComm(const QByteArray& act) {
+        other->Send("<req Type=\"COMM\" Handle=\"" + other->handle + "\" Act=\"" + act + "\" />");
+    }
+    TTerminalSession& Term() const { return *main->Terminal->Session; }
+    QString FaceText(const char* name) const {
+        auto* l = main->Face->findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text() : QString("<missing %1>").arg(name);
+    }
+    QList<QByteArray> Comms() const {
+        QList<QByteArray> out;
+        for (const QByteArray& u : sim->Received)
+            if (Veld::GetAttribute(u, "Type") == "COMM") out << u;
+        return out;
+    }
+    void Keys(const QString& keys) {
+        for (const QChar c : keys) QTest::keyClick(main, c.toLatin1());
+    }
+
+private slots:
+    void init() {
+        sim = std::make_unique<TPbxSim>();
+        QVERIFY(sim->Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        // Quick outside calls; the far end answers and charges on command only.
+        sim->Scenario.Calls.DialTimeout = 150;
+        sim->Scenario.Calls.AnswerDelay = 0;
+        sim->Scenario.Calls.TariffPulse = 0;
+        QVERIFY(sim->Listen(QHostAddress::LocalHost));
+        home = std::make_unique<TTestHome>();
+        MessageBoxHook::TakeShown();
+    }
+    void cleanup() {
+        MessageBoxHook::SetNextAnswers(QList<QMessageBox::StandardButton>(3, QMessageBox::Ok));
+        other.reset();
+        if (main) {
+            main->close();
+            delete std::exchange(link, nullptr);
+            delete std::exchange(main, nullptr);
+        }
+        sim.reset();
+        home.reset();
+        MessageBoxHook::SetNextAnswers({});
+    }
+
+    void start_batch_follows_the_login_and_fills_the_model() {
+        Login();
+        const QByteArray h = QByteArray::number(main->SessionHandle);
+        const QList<QByteArray> want{
+            "<req Type=\"PARAM\" Act=\"GET\" Handle=\"" + h + "\" What=\"IL-FORW\" />",
+            "<req Type=\"SYSINFO\" Act=\"GET\" Handle=\"" + h + "\" />",
+            "<req Type=\"SYSLED\" Act=\"GET\" Handle=\"" + h + "\" />",
+            "<req Type=\"DN\" Act=\"GET\" Handle=\"" + h + "\" />",
+            "<req Type=\"ME\" Act=\"GET\" Handle=\"" + h + "\" />"};
+        QTRY_VERIFY(sim->Received.size() >= 7);
+        QVERIFY(sim->Received[1].startsWith("<req Type=\"OPEN\""));
+        QCOMPARE(sim->Received.mid(2, 5), want);
+        // The answers reach the model: key table, terminal type, forwarding, mobility.
+        TPBX& pbx = Term().Pbx;
+        QTRY_COMPARE(pbx.Line.KeyCount, 14);
+        QCOMPARE(int(pbx.Line.Terminal), 5);
+        QCOMPARE(pbx.Line.KeyCode(0), 0x100);  // DSS of IL1
+        QCOMPARE(pbx.Line.KeyCode(4), 0x180);  // DSS of CO1
+        QCOMPARE(pbx.Line.KeyCode(8), 0x202);  // function 2 (DND)
+        QTRY_COMPARE(pbx.Line.CFB, QString("22"));
+        QTRY_COMPARE(pbx.Line.MeText, QString("Mobile"));
+        QCOMPARE(pbx.OwnPort, 0);
+        QVERIFY(Term().TimerLed->isActive());
+        QCOMPARE(main->property("TerminalType").toInt(), 5);
+    }
+
+    // Terminal elements reach the model only with the session's handle.
+    void elements_of_another_session_are_dropped() {
+        Login();
+        QStringList states;
+        const auto previous = Term().OnOutcome;
+        Term().OnOutcome = [&](const TEventOutcome& out) {
+            if (out.Call.StateReported) states << Term().View.CallState;
+            previous(out);
+        };
+        const QString h = QString::number(main->SessionHandle);
+        sim->Command(R"(send <ans Type="STATE" Handle="99" State="CAL" />)");
+        sim->Command(R"(send <ans Type="STATE" State="ERR" />)");
+        sim->Command(QString(R"(send <ans Type="STATE" Handle="%1" State="BUS" />)").arg(h));
+        QTRY_COMPARE(states, QStringList{"BUS"});
+        QCOMPARE(main->StatusPanels[1]->text(), QString("BUS"));
+        Term().OnOutcome = previous;
+    }
+
+    // What the keyboard dials, and what the exchange and the face make of it.
+    void keyboard_dialling_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QByteArray>("state");
+        QTest::addColumn<QString>("disp");
+        QTest::addColumn<QString>("stat");
+        QTest::newRow("internal line rings") << "22" << QByteArray("DIA") << "Office" << "#1001";
+        QTest::newRow("unknown number") << "9" << QByteArray("ERR") << "" << "#1005";
+        QTest::newRow("own number is busy") << "21" << QByteArray("BUS") << "" << "#1006";
+        QTest::newRow("outside number after the digit") << "0555" << QByteArray("DIA") << "555" << "#1001";
+    }
+    void keyboard_dialling() {
+        QFETCH(QString, keys);
+        QFETCH(QByteArray, state);
+        QFETCH(QString, disp);
+        QFETCH(QString, stat);
+        Login();
+        Keys(keys);
+        QTRY_COMPARE(Term().View.CallState, QString::fromLatin1(state));
+        QCOMPARE(sim->Calls->State(0), state);
+        if (!disp.isEmpty()) QTRY_COMPARE(FaceText("LabelDISP"), disp);
+        QCOMPARE(FaceText("LabelSTAT"), stat);
+        // Every character went out as one DIAL, the first after nothing else.
+        const QList<QByteArray> comms = Comms();
+        QCOMPARE(comms.size(), keys.size());
+        for (int i = 0; i < keys.size(); ++i) QCOMPARE(Veld::GetAttribute(comms[i], "Num"), keys.mid(i, 1).toLatin1());
+        // The exchange echoed the keys into LabelKEYS.
+        QTRY_COMPARE(FaceText("LabelKEYS"), keys);
+    }
+
+    void internal_call_between_two_sessions() {
+        Login();
+        OpenOther("22");
+        Keys("22");
+        QTRY_VERIFY(other->in.contains("Type=\"RING\""));
+        QTRY_COMPARE(sim->Calls->State(1), QByteArray("RNG"));
+        QVERIFY(other->in.contains("Cid=\"21\" PBXName=\"Reception\""));
+        OtherComm("SPK");
+        QTRY_COMPARE(Term().View.CallState, QString("CAL"));
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Office"));
+        QCOMPARE(FaceText("LabelSTAT"), QString("#1002"));
+        QCOMPARE(Term().View.CallParties.size(), 1);
+        QCOMPARE(Term().View.CallParties[0].Number, QString("22"));
+        // Port states light the DSS lamps: the own line and the far end in different colours.
+        QTRY_COMPARE(int(Term().Pbx.KeyLamps[0]), 13); // GON
+        QCOMPARE(int(Term().Pbx.KeyLamps[1]), 7);      // RON
+        QCOMPARE(main->Terminal->Face->KeyLampFrame(1), 1);
+        QCOMPARE(sim->Calls->State(1), QByteArray("CAL"));
+        // The far end hangs up: both lines are idle again.
+        OtherComm("SPK");
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
+        QCOMPARE(FaceText("LabelSTAT"), QString("#1003"));
+        QTRY_COMPARE(int(Term().Pbx.KeyLamps[1]), 3); // OFF
+        QCOMPARE(sim->Calls->State(1), QByteArray("REL"));
+    }
+
+    void incoming_outside_call_follows_on_the_face() {
+        Login({"[Tariff]", "Enabled=1", "Currency=CZK", "Delimiter=,", "[Main]", "ShowDest=1"});
+        QVERIFY(sim->Received.value(1).contains("-TAR"));
+        QCOMPARE(sim->Command("ring 21 0601234567 \"Alpha s.r.o.\""), QString("ringing 21"));
+        QTRY_COMPARE(Term().View.CallState, QString("RNG"));
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Alpha s.r.o."));
+        QCOMPARE(FaceText("LabelDEST"), QString("Reception"));
+        QCOMPARE(main->Terminal->Face->StateIcon(), 3);
+        QVERIFY(!main->Face->findChild<QWidget*>("ImageHAND")->isVisibleTo(main->Face));
+        // Answered with the speaker key of the keyboard.
+        QTest::keyClick(main, Qt::Key_F5);
+        QTRY_COMPARE(Term().View.CallState, QString("CAL"));
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Alpha s.r.o."));
+        QCOMPARE(main->Terminal->Face->StateIcon(), 9);
+        QVERIFY(main->Face->findChild<QWidget*>("ImageHAND")->isVisibleTo(main->Face));
+        // Tariff pulses add up on the face.
+        QCOMPARE(sim->Command("pulse"), QString("pulses 1"));
+        QTRY_COMPARE(FaceText("LabelTAR"), QString("0,50 CZK"));
+        QCOMPARE(sim->Command("pulse 21"), QString("pulses 1"));
+        QTRY_COMPARE(FaceText("LabelTAR"), QString("1,00 CZK"));
+        // The far end hangs up: tariff and party cleared, idle status.
+        QCOMPARE(sim->Command("hangup"), QString("hung up 1"));
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
+        QCOMPARE(FaceText("LabelTAR"), QString());
+        QCOMPARE(FaceText("LabelSTAT"), QString("#1003"));
+        QCOMPARE(main->Terminal->Face->StateIcon(), 0);
+        // The destination stays a moment after the ringing, then goes.
+        QTRY_COMPARE(FaceText("LabelDEST"), QString());
+    }
+
+    // With the local phone book on, the caller is named from it, not by the exchange.
+    void phone_book_names_the_caller() {
+        {
+            TPhoneBook book;
+            QVERIFY(book.OpenTables(TPhoneBook::MakeFolders(Folders::DataFolderOf("Lindar"), "Dbf")));
+            const int firm = Fixture::AddFirm(book, "Gamma");
+            QVERIFY(firm > 0);
+            QVERIFY(Fixture::AddNum(book, firm, 0, "T", "0601234567"));
+        }
+        Login({"[Main]", "LocalDBF=1"});
+        sim->Command("ring 21 0601234567 \"Alpha\"");
+        QTRY_COMPARE(Term().View.CallState, QString("RNG"));
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Gamma"));
+        QTest::keyClick(main, Qt::Key_F5);
+        QTRY_COMPARE(Term().View.CallState, QString("CAL"));
+        QTRY_COMPARE(Term().View.CallParties.value(0).Name, QString("Gamma"));
+        QCOMPARE(FaceText("LabelDISP"), QString("Gamma"));
+        // A number the book does not know keeps the exchange's name.
+        sim->Command("hangup");
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
+        sim->Command("ring 21 0257000111 \"Beta\"");
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Beta"));
+    }
+
+    void outgoing_outside_call_answered_on_command() {
+        Login();
+        Keys("0123");
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("123"));
+        QCOMPARE(sim->Command("answer"), QString("answered 1"));
+        QTRY_COMPARE(Term().View.CallState, QString("CAL"));
+        QCOMPARE(Term().View.CallParties.value(0).Port, QString("CO1"));
+        // Without "-TAR" in the login no tariff pulses come.
+        QCOMPARE(sim->Command("pulse"), QString("pulses 0"));
+        QCOMPARE(FaceText("LabelTAR"), QString());
+        QTest::keyClick(main, Qt::Key_F5);
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
+    }
+
+    // The keys of section KeyPad, with their defaults and one moved by the INI.
+    void keypad_keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QByteArray>("command");
+        const int none = Qt::NoModifier, pad = Qt::KeypadModifier;
+        QTest::newRow("F5 speaker") << int(Qt::Key_F5) << none << QByteArray(R"(Act="SPK" />)");
+        QTest::newRow("F8 flash") << int(Qt::Key_F8) << none << QByteArray(R"(Act="DIAL" Num="F" />)");
+        QTest::newRow("F flash") << int(Qt::Key_F) << none << QByteArray(R"(Act="DIAL" Num="F" />)");
+        QTest::newRow("F9 transfer") << int(Qt::Key_F9) << none << QByteArray(R"(Act="TRF" />)");
+        QTest::newRow("T transfer") << int(Qt::Key_T) << none << QByteArray(R"(Act="TRF" />)");
+        QTest::newRow("F10 speed dial") << int(Qt::Key_F10) << none << QByteArray(R"(Act="SPD" />)");
+        QTest::newRow("F6 louder") << int(Qt::Key_F6) << none << QByteArray(R"(Act="VOLUME" State="+1" />)");
+        QTest::newRow("num - softer") << int(Qt::Key_Minus) << pad << QByteArray(R"(Act="VOLUME" State="-1" />)");
+        QTest::newRow("Ctrl+F2 moved speaker") << int(Qt::Key_F2) << int(Qt::ControlModifier)
+                                               << QByteArray(R"(Act="SPK" />)");
+    }
+    void keypad_keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QByteArray, command);
+        Login({"[KeyPad]", QString("SPK2=%1").arg(0x71 + 0x4000)}); // Ctrl+F2
+        QTest::keyClick(main, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(Comms().size(), 1);
+        const QByteArray h = QByteArray::number(main->SessionHandle);
+        QCOMPARE(Comms()[0], "<req Type=\"COMM\" Handle=\"" + h + "\" " + command);
+    }
+
+    // A layout from the Buttons menu goes to the exchange, which keeps it for the line.
+    void key_layout_goes_to_the_exchange() {
+        Login();
+        QTRY_COMPARE(Term().Pbx.Line.KeyCount, 14);
+        QVERIFY(main->PopupButtonsDirector->isEnabled());
+        main->PopupButtonsDirector->trigger();
+        QCOMPARE(Term().Pbx.Line.KeyCount, 39);
+        QTRY_COMPARE(sim->Scenario.Lines[0].Dss.size(), 39 * 4);
+        const QByteArray dss = sim->Scenario.Lines[0].Dss;
+        QCOMPARE(dss.mid(23 * 4, 8), QByteArray("01000101"));          // DSS of IL1, IL2
+        QCOMPARE(dss.mid(34 * 4, 20), QByteArray("020F020C020D02020200")); // functions 15, 12, 13, 2, 0
+        QCOMPARE(dss.left(4 * 6), QByteArray("010001010102010301800181")); // keys 0-22 kept
+    }
+
+    // Keys send nothing without the command right.
+    void keyboard_needs_the_command_right() {
+        sim->Scenario.Users[0].Rights = "STS";
+        Login();
+        QVERIFY(!main->Session.CMD);
+        QTest::keyClick(main, Qt::Key_F5);
+        Keys("22");
+        QTest::keyClick(main, Qt::Key_F8);
+        main->SpeedButtonCloseClick();
+        QTRY_VERIFY(!main->SessionOpen);
+        QCOMPARE(Comms(), QList<QByteArray>());
+        QCOMPARE(sim->Calls->State(0), QByteArray("REL"));
+    }
+};
+
+QTEST_MAIN(TestTerminalCalls)
+#include "test_terminal_calls.moc"

@@ -1,0 +1,149 @@
+#include "shell/settings.h"
+#include "terminal/terminal_session.h"
+#include "terminal/memory_face.h"
+#include "terminal/unit_reader.h"
+#include "link/codec.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+TMemoryFace Face() { return TMemoryFace({"LabelDISP", "LabelSTAT", "LabelDEST", "LabelKEYS"}); }
+} // namespace
+
+// Received elements read from their units and applied with what follows them:
+// lamps, key labels, the destination timer and the commands' call state.
+class TestTerminalSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reader_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<QString>("act");      // marked
+        QTest::addColumn<QString>("cid");      // joined text
+        QTest::addColumn<QString>("unitPort"); // unit alone
+        QTest::addColumn<int>("grp");          // unit alone, number
+        QTest::addColumn<bool>("end");
+        const QByteArray open = R"(<ans Type="CALL" Handle="7" Act="ACT">)";
+        const QByteArray party = R"(<party Cid="25" PBXName="A&#38;B" Port="IL5" Grp="x" />)";
+        QTest::newRow("opening unit") << open << open << "ACT" << "" << "" << -1 << false;
+        QTest::newRow("party in the list") << open + party << party << "ACT" << "25" << "IL5" << -1 << false;
+        QTest::newRow("closing unit") << open + "</ans>" << QByteArray("</ans>") << "/ACT" << "" << "" << -1 << true;
+        QTest::newRow("single element") << QByteArray(R"(<ans Type="PBXINFO" Port="CO1" Grp="2" />)")
+                                        << QByteArray(R"(<ans Type="PBXINFO" Port="CO1" Grp="2" />)") << ""
+                                        << "" << "CO1" << 2 << false;
+    }
+    void reader() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, unit);
+        QFETCH(QString, act);
+        QFETCH(QString, cid);
+        QFETCH(QString, unitPort);
+        QFETCH(int, grp);
+        QFETCH(bool, end);
+        const TUnitReader r(text, unit);
+        QCOMPARE(r.MarkedAttribute("Act"), act);
+        QCOMPARE(r.Attribute("Cid"), cid);
+        QCOMPARE(r.UnitAttribute("Port"), unitPort);
+        QCOMPARE(r.UnitIntAttribute("Grp"), grp);
+        QCOMPARE(r.IsAnswerEnd(), end);
+        if (!cid.isEmpty()) {
+            QCOMPARE(r.TextAttribute("PBXName"), QString("A&B"));
+            QCOMPARE(r.Attribute("PBXName"), QString("A&#38;B"));
+        }
+    }
+
+    void port_table_from_the_answer_units() {
+        TMemoryFace face = Face();
+        TTerminalSession s(face, face);
+        const QByteArray open = R"(<ans Type="PBXINFO" Ret="OK" Pbx="TAVO">)";
+        for (const QByteArray& unit : {open, QByteArray(R"(<port Port="IL1" Type="SYS" Num="21" Grp="1" />)"),
+                                       QByteArray(R"(<port Port="CO2" Type="CO" Num="0" />)"), QByteArray("</ans>")})
+            QVERIFY(s.Dispatch("PBXINFO", unit == open ? open : open + unit, unit).Handled);
+        QCOMPARE(s.Pbx.PortCount, 2);
+        QVERIFY(s.Pbx.SmallModel);
+        QCOMPARE(int(s.Pbx.Ports[1].Code), 0x81);
+        QCOMPARE(s.Pbx.Ports[0].Grp, 1);
+    }
+
+    void session_open_sends_the_batch_and_runs_the_lamps() {
+        TMemoryFace face = Face();
+        TTerminalSession s(face, face);
+        QList<TRequest> sent;
+        s.Send = [&sent](const TRequest& r) {
+            sent << r;
+            return true;
+        };
+        s.Opened(9, 0, false, true, "SYS-REV");
+        QStringList types;
+        for (const TRequest& r : sent) types << r.Value("Type") + "/" + r.Value("Handle");
+        QCOMPARE(types, QStringList({"PARAM/9", "SYSINFO/9", "SYSLED/9", "DN/9", "ME/9"}));
+        QVERIFY(s.TimerLed->isActive());
+        QVERIFY(s.Commands.Allowed());
+        // The line attributes reach the dial rule.
+        QCOMPARE(s.Commands.Dial("25", 'L').value(0).Value("Num"), QString("F25"));
+        s.Closed();
+        QVERIFY(!s.TimerLed->isActive());
+        QVERIFY(s.Commands.Dial("25", 'L').isEmpty());
+        sent.clear();
+        s.Opened(10, 0, true, true, "ILL");
+        QVERIFY(sent.isEmpty()); // an ILL line gets no start batch
+    }
+
+    void effects_after_elements() {
+        TMemoryFace face = Face();
+        TTerminalSession s(face, face);
+        TMainSettings settings;
+        settings.ShowDest = true;
+        s.ApplySettings(settings);
+        QStringList keyLabels(112);
+        s.SetKeyLabel = [&keyLabels](int i, const QString& t) { keyLabels[i] = t; };
+        auto apply = [&s](const QByteArray& text, const QByteArray& unit = {}) {
+            return s.Dispatch(QString::fromLatin1(Veld::GetAttribute(text, "Type")), text, unit.isEmpty() ? text : unit);
+        };
+        apply(R"(<ans Type="PBXINFO" Pbx="X">)");
+        apply(R"(<ans Type="PBXINFO" Pbx="X"><port Port="IL1" Num="21" Dsc="CEC" />)", R"(<port Port="IL1" Num="21" Dsc="CEC" />)");
+        s.Opened(7, 0, false, true, "SYS");
+        s.TimerLed->stop(); // ticks by hand below
+        // The key table: labels of all keys, lamps drawn.
+        const TEventOutcome sys = apply(R"(<ans Type="SYSINFO" Act="GET" Dss="01000217" Dsc="CEC" />)");
+        QVERIFY(!sys.NewSkin); // CEC is type 5, as before
+        QVERIFY(sys.RedrawKeyLabels);
+        QCOMPARE(keyLabels[0], QString("21"));
+        QVERIFY(face.KeyLamps.contains(1));
+        // A state reaches the commands.
+        apply(R"(<ans Type="STATE" State="CAL" Status="0" />)");
+        QCOMPARE(s.Commands.CallState, QString("CAL"));
+        QCOMPARE(s.Commands.TransferTo("22", 'L').value(0).Value("Num"), QString("F22"));
+        // Ringing ends: the destination stays until the timer.
+        const QByteArray ring = R"(<ans Type="RING" Act="ACT">)";
+        apply(ring);
+        apply(ring + R"(<call Pos="0" Cid="555" Dest="21" DestName="Reception" />)",
+              R"(<call Pos="0" Cid="555" Dest="21" DestName="Reception" />)");
+        QCOMPARE(face.Labels["LabelDEST"], QString("Reception"));
+        apply(R"(<ans Type="RING" Act="END" />)");
+        QVERIFY(s.TimerDest->isActive());
+        QCOMPARE(face.Labels["LabelDEST"], QString("Reception"));
+        QTRY_COMPARE(face.Labels["LabelDEST"], QString());
+        // The lamp cadences make function 23 (key 1) blink fast: a frame that
+        // stays is not drawn again, the next one is.
+        face.KeyLamps.clear();
+        apply(R"(<ans Type="SYSLED" Act="CHG" Cad="RF" />)");
+        QCOMPARE(int(s.Pbx.KeyLamps[1]), 9);
+        const uint32_t fast = s.Frames.Fast();
+        s.TimerLedTimer();
+        if (fast % 2 == 0) {
+            QVERIFY(!face.KeyLamps.contains(1));
+            s.TimerLedTimer();
+        }
+        QCOMPARE(face.KeyLamps.value(1, -1), 1);
+        face.KeyLamps.clear();
+        s.TimerLedTimer();
+        QCOMPARE(face.KeyLamps.value(1, -1), 0);
+        QCOMPARE(face.BadDraws, 0);
+    }
+};
+
+QTEST_MAIN(TestTerminalSession)
+#include "test_terminal_session.moc"
