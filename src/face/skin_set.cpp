@@ -60,15 +60,19 @@ bool TSkinSet::ChooseSkins(int terminal, const std::array<int, 4>& modules, bool
     if (choice.displayOnly) emit DisplayOnly();
     chosen_ = types;
     chosenOnce_ = true;
+    // A second choice while a change runs joins it: the window is parked once
+    // and comes back once, when every slot has loaded.
+    const bool parked = changing_;
     changing_ = true;
     TimerSkins->start();
     delete info_.data();
     info_ = new TFInfoMess(window_, LoadingText);
-    const QRect face(window_->mapToGlobal(face_->geometry().topLeft()), face_->size());
+    QRect face(window_->mapToGlobal(face_->geometry().topLeft()), face_->size());
+    if (parked) face.translate(10000, 0); // where the face will be shown again
     QRect r = info_->geometry();
     r.moveCenter(face.center());
     info_->move(r.topLeft());
-    window_->move(window_->x() - 10000, window_->y());
+    if (!parked) window_->move(window_->x() - 10000, window_->y());
     info_->show();
     return true;
 }

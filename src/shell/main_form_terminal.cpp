@@ -110,6 +110,14 @@ void TMainTerminal::SessionOpened(int handle, int pos, const QByteArray& lineTyp
     Session->ApplySettings(form_->Settings);
     Session->Opened(handle, pos, form_->Session.ILL, form_->Session.CMD, QString::fromLatin1(lineType));
     form_->setProperty("TerminalType", int(Session->Pbx.Line.Terminal));
+    // Opening the line detects its terminal: show that telephone now, not only
+    // after a later change (nothing happens when the face already shows it).
+    ChooseDetectedSkins();
+}
+
+void TMainTerminal::ChooseDetectedSkins() {
+    const TLine& line = Session->Pbx.Line;
+    form_->ChooseSkins(false, line.Terminal, {line.Ext[0], line.Ext[1], line.Ext[2], line.Ext[3]});
 }
 
 void TMainTerminal::SessionClosed() { Session->Closed(); }
@@ -125,12 +133,7 @@ void TMainTerminal::Outcome(const TEventOutcome& out) {
         form_->SetStatusText(1, Session->View.CallState);
     }
     if (out.Call.ShowPhoneBook) QCoreApplication::postEvent(form_, new QEvent(WM_SHOWPHONEBOOK));
-    if (out.NewSkin) {
-        // The line's terminal or modules changed: choose their skins; the
-        // face is redrawn when the change is complete.
-        const TLine& line = Session->Pbx.Line;
-        form_->ChooseSkins(false, line.Terminal, {line.Ext[0], line.Ext[1], line.Ext[2], line.Ext[3]});
-    }
+    if (out.NewSkin) ChooseDetectedSkins(); // the face is redrawn when the change is complete
     if (out.RedrawKeyLabels) form_->setProperty("TerminalType", int(Session->Pbx.Line.Terminal));
 }
 

@@ -68,6 +68,8 @@ public:
 
 private:
     void Outcome(const TEventOutcome& out);
+    // The skins of the line's detected terminal and modules.
+    void ChooseDetectedSkins();
     QString PhoneBookName(const QString& number, const QString& def, const QString& separator);
     TFMain* form_;
     QString iniFile_;

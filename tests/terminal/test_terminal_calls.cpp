@@ -1,3 +1,6 @@
+#include "face/face_controller.h"
+#include "face/skin.h"
+#include "face/skin_set.h"
 #include "link/codec.h"
 #include "link/xml_form.h"
 #include "pbx_sim.h"
@@ -202,6 +205,18 @@ private slots:
         QCOMPARE(FaceText("LabelSTAT"), QString("#1003"));
         QTRY_COMPARE(int(Term().Pbx.KeyLamps[1]), 3); // OFF
         QCOMPARE(sim->Calls->State(1), QByteArray("REL"));
+    }
+
+    // The line's terminal, detected at login, decides the telephone shown.
+    void detected_terminal_chooses_its_skins() {
+        sim->Scenario.Ports[0].Dsc = "CAD  90"; // line 21: an Advance set with a 90-key module
+        Login();
+        TSkinSet& skins = main->FaceCtl->Skins();
+        QTRY_COMPARE(skins.Slot(0)->SkinName(), QString("Advance.skn"));
+        QTRY_COMPARE(skins.Slot(1)->SkinName(), QString("Blf.skx"));
+        QTRY_VERIFY(!skins.Changing());
+        QVERIFY(main->x() > -3000); // back on screen after the change
+        QVERIFY(skins.Control("LabelDISP"));
     }
 
     void incoming_outside_call_follows_on_the_face() {
