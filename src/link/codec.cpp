@@ -18,7 +18,10 @@ qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
     while (end - p > qsizetype(rest)) {
         p = static_cast<const char*>(std::memchr(p, first, size_t(end - p) - rest));
         if (!p) return -1;
-        if (std::memcmp(p + 1, needle.data() + 1, rest) == 0) return p - hay.data();
+        // Needles are attribute names, a few bytes long: compare them inline.
+        size_t k = 0;
+        while (k < rest && p[1 + k] == needle[qsizetype(1 + k)]) ++k;
+        if (k == rest) return p - hay.data();
         ++p;
     }
     return -1;
