@@ -1,6 +1,8 @@
 #include "face/face_controller.h"
 #include "face/skin.h"
 #include "face/skin_set.h"
+#include "face/skin_widgets.h"
+#include "platform/tag.h"
 #include "link/codec.h"
 #include "link/xml_form.h"
 #include "pbx_sim.h"
@@ -205,6 +207,35 @@ private slots:
         QCOMPARE(FaceText("LabelSTAT"), QString("#1003"));
         QTRY_COMPARE(int(Term().Pbx.KeyLamps[1]), 3); // OFF
         QCOMPARE(sim->Calls->State(1), QByteArray("REL"));
+    }
+
+    // Clicks on the face's key images drive the line like the keyboard does.
+    void clicking_face_keys_dials_and_answers() {
+        Login();
+        TSkinSet& skins = main->FaceCtl->Skins();
+        QTRY_VERIFY(!skins.Changing());
+        auto click = [this](int code) {
+            for (TSkinImage* image : main->findChildren<TSkinImage*>())
+                if (Tag(image) == code && image->isVisibleTo(main)) {
+                    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(2, 2));
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(click(2));
+        QVERIFY(click(2));
+        QTRY_COMPARE(sim->Calls->State(0), QByteArray("DIA")); // 22 rings
+        QTRY_COMPARE(Comms().size(), 2);
+        for (const QByteArray& comm : Comms()) QCOMPARE(Veld::GetAttribute(comm, "Num"), QByteArray("2"));
+        QVERIFY(click(202)); // the speaker key hangs up
+        QTRY_COMPARE(sim->Calls->State(0), QByteArray("REL"));
+        QCOMPARE(Veld::GetAttribute(Comms().last(), "Act"), QByteArray("SPK"));
+        // An outside call rings; the speaker key answers it.
+        QCOMPARE(sim->Command("ring 21 0601234567 \"Alpha\""), QString("ringing 21"));
+        QTRY_COMPARE(Term().View.CallState, QString("RNG"));
+        QVERIFY(click(202));
+        QTRY_COMPARE(Term().View.CallState, QString("CAL"));
+        QCOMPARE(sim->Calls->State(0), QByteArray("CAL"));
     }
 
     // The line's terminal, detected at login, decides the telephone shown.
