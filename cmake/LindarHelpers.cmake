@@ -57,3 +57,15 @@ function(lindar_add_subdirectories)
     add_subdirectory(${dir})
   endforeach()
 endfunction()
+
+# lindar_bench(NAME SOURCES... LIBS...) - a Google Benchmark program in build/bench/.
+# LINDAR_STAGE_DIR names the staged installation folder (skins, language files).
+function(lindar_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(${name} PRIVATE lindar_flags ${ARG_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE LINDAR_STAGE_DIR="${LINDAR_STAGE_DIR}/")
+  add_dependencies(${name} lindar_data)
+endfunction()

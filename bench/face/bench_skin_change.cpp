@@ -3,6 +3,7 @@
 // pictures alone (what any change must at least do).
 #include "face/skin.h"
 #include "face/skin_set.h"
+#include "support/widget_main.h"
 
 #include <QApplication>
 #include <QImage>
@@ -45,11 +46,4 @@ BENCHMARK(BM_DecodeBackgrounds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

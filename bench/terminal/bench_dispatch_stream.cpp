@@ -1,21 +1,24 @@
 // 10,000 mixed STATE, STATES, INF and CALL elements as the exchange sends
 // them, cut into units, through the link's dispatch, the element reader and
-// the terminal events to the model and the placeholder face. The same stream
-// with a lamp sink that draws nothing gives the share of the time spent
+// the terminal events to the model and the skin face (Economy.skn). The same
+// stream with a lamp sink that draws nothing gives the share of the time spent
 // redrawing lamp images.
 #include "link/framing.h"
 #include "link/link.h"
 #include "link/link_host.h"
-#include "shell/placeholder_face.h"
+#include "face/skin_set.h"
+#include "shell/main_form_terminal.h"
 #include "terminal/terminal_session.h"
 
 #include "bench_model.h"
+#include "support/counting_lamp_sink.h"
+#include "support/widget_main.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QLabel>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QWidget>
 
 namespace {
 
@@ -27,16 +30,6 @@ public:
     void PbxInfoAnswered(const QByteArray&, const QByteArray&) override {}
     void SessionOpened(int, const QByteArray&, int, const QByteArray&, const QByteArray&) override {}
     void SessionClosed(const QByteArray&, bool) override {}
-};
-
-class TNoLamps : public TLampSink {
-public:
-    long draws = 0;
-    void DrawKeyLamp(int key, int frame) override {
-        benchmark::DoNotOptimize(key + frame);
-        ++draws;
-    }
-    void DrawPanelLamp(int entry, int frame) override { benchmark::DoNotOptimize(entry + frame); }
 };
 
 QByteArray Hex2(int v) { return QByteArray::number(v, 16).rightJustified(2, '0').toUpper(); }
@@ -88,14 +81,15 @@ QList<QByteArray> Units(const QByteArray& stream) {
 }
 
 void Run(benchmark::State& state, bool drawLamps) {
-    QWidget faceWidget;
-    faceWidget.resize(340, 132);
-    for (const char* name : {"LabelDISP", "LabelSTAT"}) {
-        auto* label = new QLabel(&faceWidget);
-        label->setObjectName(QLatin1String(name));
-    }
-    TPlaceholderFace face(&faceWidget);
-    TNoLamps none;
+    QTemporaryDir home;
+    QWidget window;
+    auto* faceWidget = new QWidget(&window);
+    TSkinSet skins(&window, faceWidget, home.path() + QStringLiteral("/lindar.ini"),
+                   QStringLiteral(LINDAR_STAGE_DIR), home.path() + u'/');
+    skins.ChooseSkins(5, {0, 0, 0, 0}, false, true);
+    skins.FinishPendingLoads();
+    TMainFace face(skins);
+    TCountingLampSink none;
     TTerminalSession session(face, drawLamps ? static_cast<TLampSink&>(face) : none);
     TPBX& pbx = session.Pbx;
     FillBenchModel(pbx);
@@ -112,9 +106,7 @@ void Run(benchmark::State& state, bool drawLamps) {
         for (const QByteArray& u : units) link.DispatchUnit(u);
     state.SetItemsProcessed(state.iterations() * 10000);
     state.counters["units"] = double(units.size());
-    // Lamp images drawn per pass of the stream (the placeholder shows keys 0-15).
-    state.counters["lamp_draws_per_pass"] =
-        double(drawLamps ? face.LampDraws() : none.draws) / double(state.iterations());
+    if (!drawLamps) state.counters["lamp_draws_per_pass"] = double(none.draws) / double(state.iterations());
 }
 
 void BM_DispatchStream(benchmark::State& state) { Run(state, true); }
@@ -125,11 +117,4 @@ void BM_DispatchStreamWithoutLampImages(benchmark::State& state) { Run(state, fa
 BENCHMARK(BM_DispatchStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DispatchStreamWithoutLampImages)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -4,19 +4,11 @@
 #include "terminal/lamp_frames.h"
 #include "terminal/pbx.h"
 
+#include "support/counting_lamp_sink.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class TCountingSink : public TLampSink {
-public:
-    long draws = 0;
-    void DrawKeyLamp(int key, int frame) override {
-        benchmark::DoNotOptimize(key + frame);
-        ++draws;
-    }
-    void DrawPanelLamp(int entry, int frame) override { benchmark::DoNotOptimize(entry + frame); }
-};
 
 void Tick(benchmark::State& state, uint8_t code) {
     TPBX pbx;
@@ -24,7 +16,7 @@ void Tick(benchmark::State& state, uint8_t code) {
     pbx.Line.KeyCount = TLine::kKeyCount;
     pbx.KeyLamps.fill(code);
     TLampFrames frames;
-    TCountingSink sink;
+    TCountingLampSink sink;
     frames.DrawKeyLamps(pbx, TLine::kKeyCount, true, sink);
     sink.draws = 0;
     for (auto _ : state)
@@ -53,7 +45,7 @@ void BM_TimerLedUnchangedAfterUpdate(benchmark::State& state) {
     pbx.Line.KeyCount = TLine::kKeyCount;
     pbx.KeyLamps.fill(Lamp::GON);
     TLampFrames frames;
-    TCountingSink sink;
+    TCountingLampSink sink;
     frames.DrawKeyLamps(pbx, TLine::kKeyCount, true, sink);
     sink.draws = 0;
     for (auto _ : state) {

@@ -128,7 +128,7 @@ public:
         *SpeedButtonFront, *SpeedButtonHold, *SpeedButtonPark, *SpeedButtonPersonal, *SpeedButtonShorts,
         *SpeedButtonDbf, *SpeedButtonXML, *SpeedButtonPorter;
 
-    // The face (placeholder until skins are loaded)
+    // The face: the skins' parent; the named display labels of the loaded skin
     QWidget* Face = nullptr;
     QLabel* ImageBg = nullptr;
     QLabel* LabelDISP = nullptr;

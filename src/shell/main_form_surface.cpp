@@ -1,5 +1,5 @@
 // The command surface of the main form: pop-up menu, hidden main menu, tool
-// bar, and the placeholder face.
+// bar, and the face's container.
 #include "shell/main_form.h"
 
 #include "platform/tag.h"

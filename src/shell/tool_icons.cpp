@@ -78,37 +78,6 @@ QIcon ToolIcon(const QString& name) {
     return QIcon(pm);
 }
 
-QPixmap PlaceholderFace(QSize size) {
-    QPixmap pm(size);
-    pm.fill(QColor(0x30, 0x33, 0x38));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient body(0, 0, 0, size.height());
-    body.setColorAt(0, QColor(0x4a, 0x4f, 0x57));
-    body.setColorAt(1, QColor(0x25, 0x28, 0x2d));
-    p.setPen(Qt::NoPen);
-    p.setBrush(body);
-    p.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), 14, 14);
-    // The display glass.
-    QLinearGradient glass(0, 18, 0, 90);
-    glass.setColorAt(0, QColor(0xc9, 0xd8, 0xb4));
-    glass.setColorAt(1, QColor(0xa9, 0xbd, 0x8f));
-    p.setBrush(glass);
-    p.setPen(QPen(QColor(0x15, 0x17, 0x1a), 2));
-    p.drawRoundedRect(QRectF(20, 20, size.width() - 40, 66), 6, 6);
-    // A row of function keys below the display.
-    for (int i = 0; i < 5; ++i) {
-        const QRectF key(24 + i * 60, 98, 50, 20);
-        QLinearGradient cap(key.topLeft(), key.bottomLeft());
-        cap.setColorAt(0, QColor(0xe8, 0xe8, 0xe8));
-        cap.setColorAt(1, QColor(0xb8, 0xb8, 0xb8));
-        p.setBrush(cap);
-        p.setPen(QPen(QColor(0x18, 0x18, 0x18), 1));
-        p.drawRoundedRect(key, 4, 4);
-    }
-    return pm;
-}
-
 QPixmap Logo(int which, QSize size) {
     QPixmap pm(size);
     pm.fill(Qt::transparent);

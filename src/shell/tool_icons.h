@@ -9,7 +9,5 @@
 QIcon LindarIcon();
 // The icon of a tool bar button, by the button's name.
 QIcon ToolIcon(const QString& buttonName);
-// The face shown until a skin is loaded: a desk telephone's display panel.
-QPixmap PlaceholderFace(QSize size);
 // The about box logos: 0 the system's own, 1 the partner brand.
 QPixmap Logo(int which, QSize size);

@@ -12,7 +12,6 @@
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
 #include "shell/message_box.h"
-#include "shell/placeholder_face.h"
 #include "shell/texts.h"
 #include "support/test_home.h"
 #include "terminal/terminal_session.h"
