@@ -199,6 +199,7 @@ void TSkin::CreateControls() {
             controls_[i] = label;
         }
     }
+    IndexControls();
 }
 
 void TSkin::DestroyControls() {
@@ -207,6 +208,7 @@ void TSkin::DestroyControls() {
         delete c.data();
     controls_.clear();
     elements_.Clear();
+    IndexControls();
 }
 
 void TSkin::UpdateRowsFromControls() {
@@ -231,6 +233,7 @@ void TSkin::UpdateRowsFromControls() {
             row.control.font = label->SkinFont;
         }
     }
+    IndexControls(); // codes may have been taken from the controls
 }
 
 void TSkin::SaveSkin(bool destroyControls) {
@@ -249,25 +252,36 @@ void TSkin::SaveSkin(bool destroyControls) {
     if (destroyControls) DestroyControls();
 }
 
-QWidget* TSkin::Control(const QString& name) const {
+void TSkin::IndexControls() {
+    byName_.clear();
+    imageByCode_.clear();
+    labelByCode_.clear();
     const auto& rows = elements_.Rows();
-    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i)
-        if (rows[i].name == name) return controls_[i];
-    return nullptr;
+    // The first row of a name or code wins, as a search from the top finds it.
+    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i) {
+        if (!byName_.contains(rows[i].name)) byName_.insert(rows[i].name, i);
+        QHash<int, size_t>& codes = rows[i].IsImage() ? imageByCode_ : labelByCode_;
+        if ((rows[i].IsImage() || rows[i].IsLabel()) && !codes.contains(rows[i].code)) codes.insert(rows[i].code, i);
+    }
+}
+
+QWidget* TSkin::IndexedControl(size_t i) const { return i < controls_.size() ? controls_[i].data() : nullptr; }
+
+// Lamps and display labels are looked up for every element the exchange
+// sends: through the index made when the controls were made or moved.
+QWidget* TSkin::Control(const QString& name) const {
+    const auto it = byName_.constFind(name);
+    return it == byName_.constEnd() ? nullptr : IndexedControl(*it);
 }
 
 TSkinImage* TSkin::ImageByCode(int code) const {
-    const auto& rows = elements_.Rows();
-    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i)
-        if (rows[i].IsImage() && rows[i].code == code) return qobject_cast<TSkinImage*>(controls_[i].data());
-    return nullptr;
+    const auto it = imageByCode_.constFind(code);
+    return it == imageByCode_.constEnd() ? nullptr : qobject_cast<TSkinImage*>(IndexedControl(*it));
 }
 
 TSkinLabel* TSkin::LabelByCode(int code) const {
-    const auto& rows = elements_.Rows();
-    for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i)
-        if (rows[i].IsLabel() && rows[i].code == code) return qobject_cast<TSkinLabel*>(controls_[i].data());
-    return nullptr;
+    const auto it = labelByCode_.constFind(code);
+    return it == labelByCode_.constEnd() ? nullptr : qobject_cast<TSkinLabel*>(IndexedControl(*it));
 }
 
 bool TSkin::SetLabelText(const QString& name, const QString& text, int mode) {

@@ -5,6 +5,7 @@
 #include "face/skin_file.h"
 #include "face/skin_folders.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -112,4 +113,10 @@ private:
     TSkinElements elements_;
     QImage sheet_;
     std::vector<QPointer<QWidget>> controls_; // parallel to the element rows
+    // Row of the first control of each name and of each image and label code.
+    QHash<QString, size_t> byName_;
+    QHash<int, size_t> imageByCode_;
+    QHash<int, size_t> labelByCode_;
+    void IndexControls();
+    QWidget* IndexedControl(size_t i) const;
 };
