@@ -31,6 +31,7 @@ private slots:
 };
 
 void TestDbfDataSet::init() {
+    ds_.AfterScroll = nullptr; // a test's handler refers to that test's locals
     table_.Close();
     const QString path = dir_.filePath(QString::number(QRandomGenerator::global()->generate()) + ".dbf");
     QVERIFY(TDbfTable::Create(path,
