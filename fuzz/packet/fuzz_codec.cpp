@@ -8,6 +8,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = Veld::DecodeText(bytes);
     Veld::GetTextAttribute(bytes, "Text");
     if (Veld::GetAttributeView(bytes, "Pass").size() > 999) __builtin_trap();
+    // A name written as a literal reads what the same name given at run time reads.
+    const QByteArrayView literal = Veld::GetAttributeView(bytes, "Handle");
+    const QByteArrayView general = Veld::GetAttributeView(bytes, QByteArrayView("Handle"));
+    if (literal != general || literal.data() != general.data()) __builtin_trap();
+    if (Veld::IsClosingUnit(bytes) != bytes.contains("</")) __builtin_trap();
     // What is encoded decodes to the same text.
     bool all = false;
     const QByteArray wire = Veld::EncodeText(text, &all);

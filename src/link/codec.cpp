@@ -1,5 +1,6 @@
 #include "link/codec.h"
 
+#include "link/byte_scan.h"
 #include "platform/code_page.h"
 
 #include <cstring>
@@ -10,21 +11,8 @@ namespace Veld {
 qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from) {
     if (from < 0 || from > hay.size()) return -1;
     if (needle.isEmpty()) return from;
-    // Units and needles are short: a first-byte scan beats a general search.
-    const char* p = hay.data() + from;
-    const char* const end = hay.data() + hay.size();
-    const char first = needle[0];
-    const size_t rest = size_t(needle.size() - 1);
-    while (end - p > qsizetype(rest)) {
-        p = static_cast<const char*>(std::memchr(p, first, size_t(end - p) - rest));
-        if (!p) return -1;
-        // Needles are attribute names, a few bytes long: compare them inline.
-        size_t k = 0;
-        while (k < rest && p[1 + k] == needle[qsizetype(1 + k)]) ++k;
-        if (k == rest) return p - hay.data();
-        ++p;
-    }
-    return -1;
+    const qsizetype at = Scan::FindBytes(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+    return at < 0 ? -1 : from + at;
 }
 
 void TRequest::BeginRequest(QByteArrayView tag) {
@@ -84,25 +72,30 @@ QByteArray EncodeText(QStringView text, bool* allWritten) {
     return out;
 }
 
-std::optional<int> ParseDecimal(QByteArrayView text) {
-    if (text.isEmpty()) return std::nullopt;
-    qsizetype i = 0;
-    bool negative = false;
-    if (text[0] == '-' || text[0] == '+') {
-        negative = text[0] == '-';
-        i = 1;
-    }
-    if (i == text.size()) return std::nullopt;
+bool ParseDecimalInto(QByteArrayView text, int& out) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p == end) return false;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (p == end) return false;
     qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1) return std::nullopt;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - unsigned('0');
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+        if (value > qint64(std::numeric_limits<int>::max()) + 1) return false;
     }
     if (negative) value = -value;
-    if (value > std::numeric_limits<int>::max()) return std::nullopt;
-    return int(value);
+    if (value > std::numeric_limits<int>::max()) return false;
+    out = int(value);
+    return true;
+}
+
+std::optional<int> ParseDecimal(QByteArrayView text) {
+    int value = 0;
+    if (!ParseDecimalInto(text, value)) return std::nullopt;
+    return value;
 }
 
 static int HexDigit(char c) {
@@ -174,29 +167,21 @@ QString DecodeText(QByteArrayView s) {
 
 QByteArrayView GetAttributeView(QByteArrayView unit, QByteArrayView name) {
     // name="  — searched as one piece without building it.
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = Find(unit, name, from);
-        if (at < 0) return {};
-        const qsizetype open = at + name.size();
-        if (open + 1 < unit.size() && unit[open] == '=' && unit[open + 1] == '"') {
-            const qsizetype start = open + 2;
-            const qsizetype window = std::min<qsizetype>(1000, unit.size() - start);
-            const void* q = std::memchr(unit.data() + start, '"', size_t(window));
-            if (!q) return {};
-            return unit.sliced(start, static_cast<const char*>(q) - (unit.data() + start));
-        }
-        from = at + 1;
-    }
+    static constexpr char kOpen[] = {'=', '"'};
+    const qsizetype at = name.isEmpty() ? Scan::FindBytes(unit.data(), unit.size(), kOpen, 2)
+                                        : Scan::FindBytes(unit.data(), unit.size(), name.data(), name.size(), kOpen, 2);
+    return at < 0 ? QByteArrayView() : AttributeValueAt(unit, at + name.size() + 2);
 }
+
 
 QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) { return DecodeText(GetAttributeView(unit, name)); }
 
 int GetIntAttribute(QByteArrayView unit, QByteArrayView name) {
-    return ParseDecimal(GetAttributeView(unit, name)).value_or(-1);
+    int value = -1;
+    return ParseDecimalInto(GetAttributeView(unit, name), value) ? value : -1;
 }
 
-bool IsClosingUnit(QByteArrayView unit) { return Contains(unit, "</"); }
+bool IsClosingUnit(QByteArrayView unit) { return Scan::FindPair(unit.data(), unit.size(), '<', '/') >= 0; }
 
 QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name) {
     QByteArray value = GetAttribute(unit, name);

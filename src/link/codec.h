@@ -1,10 +1,13 @@
 #pragma once
 
+#include "link/byte_scan.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <optional>
 
 // The 8-bit element text of the exchange's interface: building requests,
@@ -53,6 +56,46 @@ bool IsClosingUnit(QByteArrayView unit);
 
 // Decimal integer with an optional sign, in the 32-bit range.
 std::optional<int> ParseDecimal(QByteArrayView text);
+// The same, filled through a reference (no optional passed back).
+bool ParseDecimalInto(QByteArrayView text, int& out);
+
+// The same reads for names written as string literals, which is nearly every
+// read: the name's length is known at the call, so it is compared inline.
+// The value starting at valueStart, up to the next double quote within 1000 bytes.
+inline QByteArrayView AttributeValueAt(QByteArrayView unit, qsizetype valueStart) {
+    const qsizetype window = std::min<qsizetype>(1000, unit.size() - valueStart);
+    const qsizetype length = Scan::FindByte(unit.data() + valueStart, window, '"');
+    return length < 0 ? QByteArrayView() : unit.sliced(valueStart, length);
+}
+template <size_t N>
+inline QByteArrayView GetAttributeView(QByteArrayView unit, const char (&name)[N]) {
+    if constexpr (N <= 1) {
+        return GetAttributeView(unit, QByteArrayView());
+    } else {
+        Q_ASSERT(name[N - 1] == '\0' && qstrlen(name) == N - 1);
+        const std::ptrdiff_t at = Scan::FindAttributeName<N - 1>(unit.data(), unit.size(), name);
+        return at < 0 ? QByteArrayView() : AttributeValueAt(unit, at + qsizetype(N - 1) + 2);
+    }
+}
+template <size_t N>
+inline QByteArray GetAttribute(QByteArrayView unit, const char (&name)[N]) {
+    return GetAttributeView(unit, name).toByteArray();
+}
+template <size_t N>
+inline QString GetTextAttribute(QByteArrayView unit, const char (&name)[N]) {
+    return DecodeText(GetAttributeView(unit, name));
+}
+template <size_t N>
+inline int GetIntAttribute(QByteArrayView unit, const char (&name)[N]) {
+    int value = -1;
+    return ParseDecimalInto(GetAttributeView(unit, name), value) ? value : -1;
+}
+template <size_t N>
+inline QByteArray GetMarkedAttribute(QByteArrayView unit, const char (&name)[N]) {
+    QByteArray value = GetAttribute(unit, name);
+    if (IsClosingUnit(unit)) value.prepend('/');
+    return value;
+}
 // Position of needle in hay from `from`, or -1.
 qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from = 0);
 inline bool Contains(QByteArrayView hay, QByteArrayView needle) { return Find(hay, needle) >= 0; }

@@ -1,5 +1,6 @@
 #include "link/framing.h"
 
+#include "link/byte_scan.h"
 #include "link/codec.h"
 
 #include <cstring>
@@ -52,9 +53,9 @@ void TUnitCutter::Commit(qsizetype n) {
 
 bool TUnitCutter::Next(QByteArrayView& unit) {
     const char* const base = buffer_.constData();
-    const void* gt = std::memchr(base + start_, '>', size_t(end_ - start_));
-    if (!gt) return false;
-    const qsizetype close = static_cast<const char*>(gt) - base;
+    const qsizetype at = Veld::Scan::FindByte(base + start_, end_ - start_, '>');
+    if (at < 0) return false;
+    const qsizetype close = start_ + at;
     qsizetype s = start_;
     while (s < close && (base[s] == '\r' || base[s] == '\n')) ++s;
     unit = QByteArrayView(base + s, close + 1 - s);
@@ -81,20 +82,24 @@ bool TUnitCutter::Compact() {
 }
 
 QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
-    if (pending_.isEmpty()) {
+    if (pending_ == 0) {
         // Most units close themselves at their end; look there first.
-        if (!unit.endsWith("/>") && !Veld::Contains(unit, "/>")) {
-            pending_.resize(0); // keeps the allocation
-            pending_.append(unit);
+        const qsizetype n = unit.size();
+        const bool closesAtEnd = n >= 2 && unit[n - 2] == '/' && unit[n - 1] == '>';
+        if (!closesAtEnd && n > 0 && Veld::Scan::FindPair(unit.data(), n, '/', '>') < 0) {
+            joined_.assign(unit.data(), size_t(n));
+            pending_ = n;
         }
         return unit;
     }
-    // Copied straight into the kept allocation: this runs for every unit of a list.
-    const qsizetype head = pending_.size();
-    joined_.resize(head + unit.size());
-    char* const out = joined_.data();
-    std::memcpy(out, pending_.constData(), size_t(head));
-    std::memcpy(out + head, unit.data(), size_t(unit.size()));
-    if (Veld::Contains(unit, "</")) pending_.resize(0);
-    return joined_;
+    joined_.resize(size_t(pending_));
+    joined_.append(unit.data(), size_t(unit.size()));
+    // A closing unit is nearly always "</tag>": look at its start first.
+    const bool closing = unit.startsWith("</") || Veld::Scan::FindPair(unit.data(), unit.size(), '<', '/') >= 0;
+    if (closing) {
+        const QByteArrayView element(joined_.data(), qsizetype(joined_.size()));
+        pending_ = 0;
+        return element;
+    }
+    return QByteArrayView(joined_.data(), qsizetype(joined_.size()));
 }

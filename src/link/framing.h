@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <string>
+
 // Cuts the received byte stream into units, each ending with the first ">".
 // The buffer holds at most kCapacity bytes; units are cut by offsets and the
 // unfinished rest is moved to the front once per receive.
@@ -43,10 +45,12 @@ class TElementAssembler {
 public:
     // The text handed to the unit's handler; valid until the next call.
     QByteArrayView AssembleElement(QByteArrayView unit);
-    const QByteArray& PendingOpening() const { return pending_; }
-    void Clear() { pending_.clear(); }
+    QByteArrayView PendingOpening() const { return QByteArrayView(joined_.data(), pending_); }
+    void Clear() { pending_ = 0; }
 
 private:
-    QByteArray pending_;
-    QByteArray joined_;
+    // The pending opening stays at the front of joined_; each later unit is
+    // written behind it, so only the unit itself is copied.
+    std::string joined_;
+    qsizetype pending_ = 0;
 };

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <memory>
+#include <string_view>
+
 using namespace Veld;
 
 class TestCodec : public QObject {
@@ -30,6 +33,8 @@ private slots:
     void cut_units();
 
     void assemble_multi_unit();
+
+    void scans_agree_with_plain_search();
 };
 
 QList<QByteArray> TestCodec::Cut(const QList<QByteArray>& chunks, QByteArray* rest) {
@@ -219,6 +224,37 @@ void TestCodec::assemble_multi_unit() {
     QCOMPARE(a.AssembleElement("<ans Type=\"STATE\"/>").toByteArray(), QByteArray("<ans Type=\"STATE\"/>"));
 }
 
+void TestCodec::scans_agree_with_plain_search() {
+    // Every length across the 16-byte blocks and the overlapping last block,
+    // the sought text at every place, among near misses. Each haystack sits in
+    // an allocation of exactly its size, so a read past it shows under ASan.
+    const QByteArray fillers[] = {"x", "T", "Type=", "Type=\"", "</", "/>", "e=\""};
+    const QByteArray target = "Type=\"v\"";
+    for (const QByteArray& filler : fillers) {
+        for (int n = 0; n <= 48; ++n) {
+            for (int at = -1; at <= n; ++at) {
+                QByteArray text = filler.repeated(n).left(n);
+                if (at >= 0) text.insert(at, target);
+                const std::unique_ptr<char[]> exact(new char[size_t(text.size())]);
+                std::memcpy(exact.get(), text.constData(), size_t(text.size()));
+                const char* p = exact.get();
+                const std::ptrdiff_t size = text.size();
+                const std::string_view plain(p, size_t(size));
+                auto expect = [](size_t found) { return found == std::string_view::npos ? -1 : std::ptrdiff_t(found); };
+                const QByteArray where = filler + " n=" + QByteArray::number(n) + " at=" + QByteArray::number(at);
+                QVERIFY2(Scan::FindByte(p, size, '"') == expect(plain.find('"')), where);
+                QVERIFY2(Scan::FindPair(p, size, '<', '/') == expect(plain.find("</")), where);
+                QVERIFY2(Scan::FindBytes(p, size, "Ty", 2, "pe", 2) == expect(plain.find("Type")), where);
+                QVERIFY2(Scan::FindBytes(p, size, "e=", 2) == expect(plain.find("e=")), where);
+                QVERIFY2(Scan::FindAttributeName<4>(p, size, "Type") == expect(plain.find("Type=\"")), where);
+                const QByteArrayView unit(p, size);
+                const QByteArrayView literal = GetAttributeView(unit, "Type");
+                const QByteArrayView general = GetAttributeView(unit, QByteArrayView("Type"));
+                QVERIFY2(literal == general && literal.data() == general.data(), where);
+            }
+        }
+    }
+}
 
 QTEST_GUILESS_MAIN(TestCodec)
 #include "test_codec.moc"
