@@ -1,6 +1,9 @@
+#include "link/login_form.h"
 #include "link/pbx_search.h"
 #include "link/xml_find_form.h"
 #include "link/xml_form.h"
+#include "link/xml_open_form.h"
+#include "link/xml_set_form.h"
 #include "pbx_sim.h"
 #include "platform/folders.h"
 #include "shell/about_form.h"
@@ -9,12 +12,17 @@
 #include "shell/texts.h"
 #include "support/test_home.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // The program's session against the simulated exchange, with the main form
@@ -25,14 +33,50 @@ class TestSession : public QObject {
     std::unique_ptr<TPbxSim> sim;
     TFMain* main = nullptr;
     TFXML* link = nullptr;
+    bool autoLogin = true;
+    quint16 port = 0; // where the program connects; the simulator's port when 0
+
+    // Modal dialogs are answered in turn: each answer waits until a dialog of
+    // its class is the active modal window and then acts on it. A dialog
+    // nobody expected is rejected, so a wrong path fails instead of hanging.
+    struct TAnswer {
+        QByteArray dialogClass;
+        std::function<void(QWidget*)> act;
+    };
+    QList<TAnswer> answers;
+    QStringList dialogsSeen;
+    QTimer answerTimer;
+
+    void AnswerDialogs() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->property("answered").toBool()) return;
+        w->setProperty("answered", true);
+        const QByteArray name = w->metaObject()->className();
+        dialogsSeen << QString::fromLatin1(name);
+        if (!answers.isEmpty() && answers.first().dialogClass == name) {
+            const std::function<void(QWidget*)> act = answers.takeFirst().act;
+            QTimer::singleShot(0, w, [w, act] { act(w); });
+        } else if (auto* d = qobject_cast<QDialog*>(w)) {
+            QTimer::singleShot(0, d, &QDialog::reject);
+        }
+    }
+    template <class T>
+    static void Click(QWidget* w, QPushButton* T::*button) {
+        QTest::mouseClick(static_cast<T*>(w)->*button, Qt::LeftButton);
+    }
+    static quint16 UnusedPort() {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+    }
 
     void Start(const QString& user = "demo", const QString& pass = "1234", const QString& line = "21",
                const QString& extra = {}) {
         const QString ini = Folders::DataFolderOf("Lindar") + Folders::ExecutableBaseName() + ".ini";
-        QVERIFY(WriteFile(ini, QString("[TCP]\nIP=127.0.0.1\nPort=%1\n[USR]\nUser=%2\nPass=%3\nLine=%4\nType=PBX\n"
-                                       "AutoLogin=1\n%5")
-                                   .arg(sim->Port())
-                                   .arg(user, pass, line, extra)
+        // The search, when a dialog starts one, goes to loopback only.
+        QVERIFY(WriteFile(ini, QString("[TCP]\nIP=127.0.0.1\nPort=%1\nBroadcast=127.255.255.255\n"
+                                       "[USR]\nUser=%2\nPass=%3\nLine=%4\nType=PBX\nAutoLogin=%5\n%6")
+                                   .arg(port ? port : sim->Port())
+                                   .arg(user, pass, line, autoLogin ? "1" : "0", extra)
                                    .toLatin1()));
         main = new TFMain;
         // Messages are checked by their text numbers, whatever the language says.
@@ -41,9 +85,10 @@ class TestSession : public QObject {
         main->show();
         QTRY_VERIFY(main->InitDone);
     }
-    QList<QByteArray> Requests(const QByteArray& type) const {
+    QList<QByteArray> Requests(const QByteArray& type) const { return Requests(*sim, type); }
+    static QList<QByteArray> Requests(const TPbxSim& s, const QByteArray& type) {
         QList<QByteArray> out;
-        for (const QByteArray& u : sim->Received)
+        for (const QByteArray& u : s.Received)
             if (Veld::GetAttribute(u, "Type") == type) out << u;
         return out;
     }
@@ -55,8 +100,18 @@ private slots:
         QVERIFY(sim->Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
         QVERIFY(sim->Listen(QHostAddress::LocalHost));
         MessageBoxHook::TakeShown();
+        autoLogin = true;
+        port = 0;
+        answers.clear();
+        dialogsSeen.clear();
+        answerTimer.setInterval(20);
+        connect(&answerTimer, &QTimer::timeout, this, &TestSession::AnswerDialogs, Qt::UniqueConnection);
+        answerTimer.start();
     }
     void cleanup() {
+        answers.clear(); // whatever is still open is rejected
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        answerTimer.stop();
         MessageBoxHook::SetNextAnswers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
         if (main) main->close();
         delete link;
@@ -191,6 +246,125 @@ private slots:
         // A second search asks again and lists each exchange once.
         dialog.ButtonFindClick();
         QTRY_COMPARE(dialog.ListBox1->count(), 2);
+    }
+
+    void cannot_connect_dialog_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<bool>("session");
+        QTest::newRow("retry connects") << "retry" << QStringList{"TFXmlOpen"} << true;
+        QTest::newRow("find opens the search, cancelled tries again")
+            << "find" << QStringList{"TFXmlOpen", "TFXmlFind", "TFXmlOpen"} << false;
+        QTest::newRow("cancel leaves it") << "cancel" << QStringList{"TFXmlOpen"} << false;
+        QTest::newRow("find an exchange and open it") << "find and open" << QStringList{"TFXmlOpen", "TFXmlFind"}
+                                                      << true;
+    }
+    // Needs the first connect wait of 2.5 s, twice for "find".
+    void cannot_connect_dialog() {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, dialogs);
+        QFETCH(bool, session);
+        port = UnusedPort(); // nothing listens there yet
+        QVERIFY(port);
+        TPbxSim late;
+        QVERIFY(late.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        QString shownHost;
+        auto read = [&](QWidget* w) { shownHost = static_cast<TFXmlOpen*>(w)->Label2->text(); };
+        if (answer == "retry") {
+            answers << TAnswer{"TFXmlOpen", [&](QWidget* w) {
+                                   read(w);
+                                   QVERIFY(late.Listen(QHostAddress::LocalHost, port));
+                                   Click(w, &TFXmlOpen::ButtonRetry);
+                               }};
+        } else if (answer == "find and open") {
+            // An exchange on another loopback address answers the search.
+            if (!late.Listen(QHostAddress("127.0.0.2"), port) ||
+                !late.ListenSearch(QHostAddress("127.255.255.255"), 48500))
+                QSKIP("loopback search not available here");
+            answers << TAnswer{"TFXmlOpen", [&](QWidget* w) { read(w), Click(w, &TFXmlOpen::ButtonFind); }}
+                    << TAnswer{"TFXmlFind", [](QWidget* w) {
+                                   auto* find = static_cast<TFXmlFind*>(w);
+                                   auto* poll = new QTimer(find);
+                                   connect(poll, &QTimer::timeout, find, [find, poll] {
+                                       if (!find->ButtonOpen->isEnabled()) return;
+                                       poll->stop();
+                                       QCOMPARE(find->MaskEditIP->text(), QString("127.0.0.2"));
+                                       Click(find, &TFXmlFind::ButtonOpen);
+                                   });
+                                   poll->start(20);
+                               }};
+        } else if (answer == "find") {
+            answers << TAnswer{"TFXmlOpen", [&](QWidget* w) { read(w), Click(w, &TFXmlOpen::ButtonFind); }}
+                    << TAnswer{"TFXmlFind", [](QWidget* w) { Click(w, &TFXmlFind::ButtonCancel); }}
+                    << TAnswer{"TFXmlOpen", [](QWidget* w) { Click(w, &TFXmlOpen::ButtonCancel); }};
+        } else {
+            answers << TAnswer{"TFXmlOpen", [&](QWidget* w) { read(w), Click(w, &TFXmlOpen::ButtonCancel); }};
+        }
+        Start();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !QApplication::activeModalWidget(), 15000);
+        QCOMPARE(shownHost, QString("127.0.0.1"));
+        if (session) {
+            QTRY_VERIFY(main->SessionOpen);
+            QCOMPARE(Requests(late, "OPEN").size(), 1);
+            QCOMPARE(link->Link->Settings.IP, late.Address().toString());
+        } else {
+            // No session follows, and no further dialog within another connect wait.
+            QTest::qWait(3000);
+            QVERIFY(!main->SessionOpen);
+            QVERIFY(!link->Link->Connected);
+        }
+        QCOMPARE(dialogsSeen, dialogs);
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+    }
+
+    void login_server_button_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("new address: reconnect, log in there") << "127.0.0.2" << true;
+        QTest::newRow("settings cancelled: no login") << "127.0.0.2" << false;
+        QTest::newRow("same address: no login") << "127.0.0.1" << true;
+    }
+    void login_server_button() {
+        QFETCH(QString, address);
+        QFETCH(bool, accepted);
+        // A second exchange on another loopback address, same port.
+        TPbxSim other;
+        QVERIFY(other.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        if (!other.Listen(QHostAddress("127.0.0.2"), sim->Port())) QSKIP("127.0.0.2 not available here");
+        const bool moves = accepted && address != "127.0.0.1";
+        QString serverBefore, serverAfter;
+        answers << TAnswer{"TFLogin", [&](QWidget* w) {
+                               serverBefore = static_cast<TFLogin*>(w)->EditServer->text();
+                               Click(w, &TFLogin::ButtonServer);
+                           }}
+                << TAnswer{"TFXmlSet", [&, address, accepted](QWidget* w) {
+                               auto* set = static_cast<TFXmlSet*>(w);
+                               set->MaskEditIP->setText(address);
+                               Click(w, accepted ? &TFXmlSet::BitBtnOk : &TFXmlSet::BitBtnCanc);
+                           }};
+        if (moves)
+            answers << TAnswer{"TFLogin", [&](QWidget* w) {
+                                   serverAfter = static_cast<TFLogin*>(w)->EditServer->text();
+                                   Click(w, &TFLogin::BitBtnOk);
+                               }};
+        autoLogin = false;
+        Start();
+        QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !QApplication::activeModalWidget(), 15000);
+        QCOMPARE(serverBefore, QString("127.0.0.1"));
+        QCOMPARE(link->Link->Settings.IP, moves ? address : QString("127.0.0.1"));
+        if (moves) {
+            QTRY_VERIFY(main->SessionOpen);
+            QCOMPARE(dialogsSeen, (QStringList{"TFLogin", "TFXmlSet", "TFLogin"}));
+            QCOMPARE(Requests(other, "OPEN").size(), 1);
+            QCOMPARE(serverAfter, address); // the dialog brought back by the new CONNECT
+        } else {
+            QTest::qWait(1000); // no CONNECT comes back, so no second login dialog
+            QVERIFY(!main->SessionOpen);
+            QCOMPARE(dialogsSeen, (QStringList{"TFLogin", "TFXmlSet"}));
+        }
+        // The first exchange never got a login.
+        QVERIFY(Requests("OPEN").isEmpty());
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
     }
 
     // Needs the reconnect interval of 5 s.
