@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,6 +104,13 @@ inline std::ptrdiff_t FindBytes(const char* p, std::ptrdiff_t n, const char* hea
     });
 }
 
+// a[K] == b[K] for every K, spelled out at compile time (memcmp of a few
+// bytes is a library call).
+template <std::ptrdiff_t... K>
+inline bool SameBytes(const char* a, const char* b, std::integer_sequence<std::ptrdiff_t, K...>) {
+    return ((a[K] == b[K]) && ...);
+}
+
 // Offset of the first `name="` in [p, p + n), or -1, for a name of M >= 1
 // bytes known where the call is compiled: candidates hold the name's first
 // byte with "=" M bytes on, and are confirmed by fixed-size compares.
@@ -110,7 +118,8 @@ template <std::ptrdiff_t M>
 inline std::ptrdiff_t FindAttributeName(const char* p, std::ptrdiff_t n, const char* name) {
     static_assert(M >= 1);
     return FindFiltered(p, n, M + 2, name[0], M, '=', [&](std::ptrdiff_t at) {
-        return std::memcmp(p + at + 1, name + 1, size_t(M - 1)) == 0 && p[at + M + 1] == '"';
+        return SameBytes(p + at + 1, name + 1, std::make_integer_sequence<std::ptrdiff_t, M - 1>()) &&
+               p[at + M + 1] == '"';
     });
 }
 

@@ -72,26 +72,6 @@ QByteArray EncodeText(QStringView text, bool* allWritten) {
     return out;
 }
 
-bool ParseDecimalInto(QByteArrayView text, int& out) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    if (p == end) return false;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (p == end) return false;
-    qint64 value = 0;
-    for (; p != end; ++p) {
-        const unsigned digit = unsigned(*p) - unsigned('0');
-        if (digit > 9) return false;
-        value = value * 10 + digit;
-        if (value > qint64(std::numeric_limits<int>::max()) + 1) return false;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int>::max()) return false;
-    out = int(value);
-    return true;
-}
-
 std::optional<int> ParseDecimal(QByteArrayView text) {
     int value = 0;
     if (!ParseDecimalInto(text, value)) return std::nullopt;

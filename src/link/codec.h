@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 // The 8-bit element text of the exchange's interface: building requests,
@@ -56,8 +57,27 @@ bool IsClosingUnit(QByteArrayView unit);
 
 // Decimal integer with an optional sign, in the 32-bit range.
 std::optional<int> ParseDecimal(QByteArrayView text);
-// The same, filled through a reference (no optional passed back).
-bool ParseDecimalInto(QByteArrayView text, int& out);
+// The same, filled through a reference (no optional passed back); inline,
+// since every number read goes through here.
+inline bool ParseDecimalInto(QByteArrayView text, int& out) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p == end) return false;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (p == end) return false;
+    qint64 value = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - unsigned('0');
+        if (digit > 9) return false;
+        value = value * 10 + digit;
+        if (value > qint64(std::numeric_limits<int>::max()) + 1) return false;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int>::max()) return false;
+    out = int(value);
+    return true;
+}
 
 // The same reads for names written as string literals, which is nearly every
 // read: the name's length is known at the call, so it is compared inline.

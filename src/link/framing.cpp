@@ -95,7 +95,8 @@ QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
     joined_.resize(size_t(pending_));
     joined_.append(unit.data(), size_t(unit.size()));
     // A closing unit is nearly always "</tag>": look at its start first.
-    const bool closing = unit.startsWith("</") || Veld::Scan::FindPair(unit.data(), unit.size(), '<', '/') >= 0;
+    const bool closing = (unit.size() >= 2 && unit[0] == '<' && unit[1] == '/') ||
+                         Veld::Scan::FindPair(unit.data(), unit.size(), '<', '/') >= 0;
     if (closing) {
         const QByteArrayView element(joined_.data(), qsizetype(joined_.size()));
         pending_ = 0;
