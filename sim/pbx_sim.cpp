@@ -162,7 +162,7 @@ void TPbxSim::Read(TClient* c) {
         c->cutter.Compact();
         for (const QByteArray& u : units) {
             Received.append(u);
-            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(u));
+            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(Veld::MaskPassword(u)));
             emit unitReceived(u);
             if (!clients_.contains(c)) return;
             Handle(c, u);

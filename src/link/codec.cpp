@@ -169,4 +169,17 @@ QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name) {
     return value;
 }
 
+QByteArray MaskPassword(QByteArrayView unit) {
+    if (GetAttributeView(unit, "Type") != QByteArrayView("OPEN")) return unit.toByteArray();
+    const qsizetype at = Find(unit, "Pass=\"");
+    if (at < 0) return unit.toByteArray();
+    const qsizetype start = at + 6;
+    const qsizetype end = unit.indexOf('"', start);
+    QByteArray out = unit.first(start).toByteArray();
+    out.append('*');
+    // An unterminated value is masked to the end.
+    if (end >= 0) out.append(unit.sliced(end));
+    return out;
+}
+
 } // namespace Veld

@@ -55,6 +55,9 @@ int GetIntAttribute(QByteArrayView unit, QByteArrayView name);
 QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name);
 bool IsClosingUnit(QByteArrayView unit);
 
+// The unit as traces show it: an OPEN request's password replaced by "*".
+QByteArray MaskPassword(QByteArrayView unit);
+
 // Decimal integer with an optional sign, in the 32-bit range.
 std::optional<int> ParseDecimal(QByteArrayView text);
 // The same, filled through a reference (no optional passed back); inline,

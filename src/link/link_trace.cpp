@@ -5,19 +5,6 @@
 
 #include <QFile>
 
-QByteArray TLinkTrace::MaskPassword(QByteArrayView piece) {
-    if (Veld::GetAttributeView(piece, "Type") != QByteArrayView("OPEN")) return piece.toByteArray();
-    const qsizetype at = Veld::Find(piece, "Pass=\"");
-    if (at < 0) return piece.toByteArray();
-    const qsizetype start = at + 6;
-    const qsizetype end = piece.indexOf('"', start);
-    QByteArray out = piece.first(start).toByteArray();
-    out.append('*');
-    // An unterminated value is masked to the end.
-    if (end >= 0) out.append(piece.sliced(end));
-    return out;
-}
-
 void TLinkTrace::TraceAdd(QByteArrayView text) {
     if (!ShowLive && Veld::Contains(text, "Type=\"LIVE\"")) return;
     qsizetype from = 0;
@@ -25,7 +12,7 @@ void TLinkTrace::TraceAdd(QByteArrayView text) {
     while (from < text.size() || from == 0) {
         qsizetype cut = Veld::Find(text, "\r\n", from);
         if (cut < 0) cut = text.size();
-        const QByteArray piece = MaskPassword(text.sliced(from, cut - from));
+        const QByteArray piece = Veld::MaskPassword(text.sliced(from, cut - from));
         if (lines_.size() > MaxList) {
             lines_.removeFirst();
             if (OnFirstRemoved) OnFirstRemoved();

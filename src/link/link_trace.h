@@ -24,8 +24,6 @@ public:
     void TraceAdd(QByteArrayView text);
     const QList<QString>& Lines() const { return lines_; }
 
-    // The OPEN request's password replaced by "*".
-    static QByteArray MaskPassword(QByteArrayView piece);
 
 private:
     void TraceToFile(QByteArrayView line);

@@ -124,6 +124,9 @@ private slots:
     }
 
     void login_sends_pbxinfo_and_open_back_to_back() {
+        QStringList simTrace;
+        QObject listening; // ends the connection with this test
+        connect(sim.get(), &TPbxSim::traced, &listening, [&](const QString& line) { simTrace << line; });
         Start();
         QTRY_VERIFY(main->SessionOpen);
         QCOMPARE(main->SessionHandle, 7);
@@ -135,6 +138,10 @@ private slots:
         // The trace masks the password; the exchange got the real one.
         QVERIFY(link->Link->Trace.Lines().contains(
             R"(<req Type="OPEN" User="demo" Pass="*" Line="21" Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
+        // So does the exchange's own trace.
+        QVERIFY(simTrace.contains(
+            R"(<< <req Type="OPEN" User="demo" Pass="*" Line="21" Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
+        QVERIFY(!simTrace.join('\n').contains("1234"));
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
     }
 
