@@ -1,0 +1,139 @@
+#include "link/codec.h"
+#include "link/secret_store.h"
+#include "link/xml_form.h"
+#include "pbx_sim.h"
+#include "platform/folders.h"
+#include "platform/ini_file.h"
+#include "shell/main_form.h"
+#include "shell/message_box.h"
+#include "shell/texts.h"
+#include "support/test_home.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+// The login secret against a real secret store: a session bus and an
+// unlocked keyring of the test's own, in its temporary home.
+class TestSecretStore : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestHome> home;
+    QProcess bus, keyring;
+
+    struct TReadResult {
+        bool done = false, ok = false;
+        QString value;
+    };
+    static TReadResult ReadNow(TSecretStore& store, const QString& key) {
+        TReadResult r;
+        store.Read(key, [&r](bool ok, const QString& value) { r = {true, ok, value}; });
+        if (!QTest::qWaitFor([&] { return r.done; }, 10000)) qWarning("secret read did not finish");
+        return r;
+    }
+    static bool WriteNow(TSecretStore& store, const QString& key, const QString& value) {
+        bool done = false, ok = false;
+        store.Write(key, value, [&](bool written) { done = true, ok = written; });
+        return QTest::qWaitFor([&] { return done; }, 10000) && ok;
+    }
+    QString IniFile() const {
+        return Folders::DataFolderOf("Lindar") + Folders::ExecutableBaseName() + ".ini";
+    }
+    QString IniPassword() const { return TIniFile(IniFile()).ReadString("USR", "Pass", QString()); }
+
+private slots:
+    void initTestCase() {
+        if (!TSecretStore::Built()) QSKIP("built without a secret store");
+        const QString dbus = QStandardPaths::findExecutable("dbus-daemon");
+        const QString gkd = QStandardPaths::findExecutable("gnome-keyring-daemon");
+        if (dbus.isEmpty() || gkd.isEmpty())
+            QSKIP("dbus-daemon or gnome-keyring-daemon not installed (scripts/setup)");
+        home = std::make_unique<TTestHome>();
+        const QString runtime = home->Path() + "/run";
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+
+        bus.start(dbus, {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(bus.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 5000));
+        const QByteArray address = bus.readLine().trimmed();
+        QVERIFY(!address.isEmpty());
+        // Before the first use of the session bus in this process.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+        keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        keyring.start(gkd, {"--foreground", "--unlock", "--components=secrets"});
+        QVERIFY(keyring.waitForStarted());
+        keyring.write("test-keyring");
+        keyring.closeWriteChannel();
+        QVERIFY2(QTest::qWaitFor(
+                     [] {
+                         QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+                         return names && names->isServiceRegistered("org.freedesktop.secrets").value();
+                     },
+                     10000),
+                 "the keyring did not take the secrets name on the private bus");
+    }
+    void cleanupTestCase() {
+        for (QProcess* p : {&keyring, &bus}) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) p->kill();
+        }
+        home.reset();
+    }
+
+    void written_secret_reads_back() {
+        TSecretStore store("Lindar test");
+        QVERIFY(WriteNow(store, "Lindar/USR/Pass", "s3cr\"et ž"));
+        const TReadResult r = ReadNow(store, "Lindar/USR/Pass");
+        QVERIFY(r.done && r.ok);
+        QCOMPARE(r.value, QString("s3cr\"et ž"));
+        const TReadResult none = ReadNow(store, "Lindar9/USR/Pass");
+        QVERIFY(none.done);
+        QVERIFY(!none.ok);
+    }
+
+    // A plain password in the INI moves to the store; the next start logs in
+    // with the stored one, and the INI never gets it back.
+    void ini_password_moves_to_the_store() {
+        TPbxSim sim;
+        QVERIFY(sim.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        QVERIFY(sim.Listen(QHostAddress::LocalHost));
+        QVERIFY(WriteFile(IniFile(), QString("[TCP]\nIP=127.0.0.1\nPort=%1\nBroadcast=127.255.255.255\n"
+                                             "[USR]\nUser=demo\nPass=1234\nLine=21\nType=PBX\nAutoLogin=1\n")
+                                         .arg(sim.Port())
+                                         .toLatin1()));
+        SetTextProvider([](int n) { return QString("#%1").arg(n); });
+        for (int run = 0; run < 2; ++run) {
+            sim.Received.clear();
+            auto* main = new TFMain;
+            auto* link = new TFXML(main);
+            main->show();
+            QTRY_VERIFY_WITH_TIMEOUT(main->SessionOpen, 10000);
+            QList<QByteArray> opens;
+            for (const QByteArray& u : sim.Received)
+                if (Veld::GetAttribute(u, "Type") == "OPEN") opens << u;
+            QCOMPARE(opens.size(), 1);
+            QCOMPARE(Veld::GetAttribute(opens[0], "Pass"), QByteArray("1234"));
+            QTRY_VERIFY(IniPassword().isEmpty());
+            main->close();
+            delete link;
+            delete main;
+            QVERIFY2(IniPassword().isEmpty(), qPrintable(QString::number(run)));
+            QVERIFY(!ReadFile(IniFile()).contains("1234"));
+        }
+        TSecretStore store("Torva Lindar");
+        const TReadResult r = ReadNow(store, "Lindar/USR/Pass");
+        QVERIFY(r.ok);
+        QCOMPARE(r.value, QString("1234"));
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSecretStore)
+#include "test_secret_store.moc"
