@@ -31,8 +31,13 @@ inline std::ptrdiff_t ScanBlocks(std::ptrdiff_t starts, Mask mask, Accept accept
         return -1;
     };
     std::ptrdiff_t i = 0;
-    for (; i + 16 <= starts; i += 16)
+    // Two blocks a step: one branch per 32 positions.
+    for (; i + 32 <= starts; i += 32)
+        if (const std::ptrdiff_t at = look(mask(i) | mask(i + 16) << 16, i); at >= 0) return at;
+    if (i + 16 <= starts) {
         if (const std::ptrdiff_t at = look(mask(i), i); at >= 0) return at;
+        i += 16;
+    }
     if (i == starts) return -1;
     const std::ptrdiff_t last = starts - 16;
     return look(mask(last) >> (i - last), i);
