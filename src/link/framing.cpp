@@ -5,7 +5,9 @@
 
 #include <cstring>
 
-TUnitCutter::TUnitCutter() { buffer_.resize(kCapacity + 1); }
+TUnitCutter::TUnitCutter() {
+    buffer_.resize(kCapacity + 1);
+}
 
 void TUnitCutter::Clear() {
     start_ = end_ = 0;
@@ -57,10 +59,12 @@ bool TUnitCutter::Next(QByteArrayView& unit) {
     if (at < 0) return false;
     const qsizetype close = start_ + at;
     qsizetype s = start_;
-    while (s < close && (base[s] == '\r' || base[s] == '\n')) ++s;
+    while (s < close && (base[s] == '\r' || base[s] == '\n'))
+        ++s;
     unit = QByteArrayView(base + s, close + 1 - s);
     qsizetype after = close + 1;
-    while (after < end_ && (base[after] == '\r' || base[after] == '\n')) ++after;
+    while (after < end_ && (base[after] == '\r' || base[after] == '\n'))
+        ++after;
     start_ = after;
     return true;
 }
@@ -81,26 +85,28 @@ bool TUnitCutter::Compact() {
     return false;
 }
 
+char* TElementAssembler::Room(qsizetype size) {
+    if (qsizetype(joined_.size()) < size) joined_.resize(size_t(size));
+    return joined_.data();
+}
+
 QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
+    const qsizetype n = unit.size();
     if (pending_ == 0) {
         // Most units close themselves at their end; look there first.
-        const qsizetype n = unit.size();
         const bool closesAtEnd = n >= 2 && unit[n - 2] == '/' && unit[n - 1] == '>';
         if (!closesAtEnd && n > 0 && Veld::Scan::FindPair(unit.data(), n, '/', '>') < 0) {
-            joined_.assign(unit.data(), size_t(n));
+            std::memcpy(Room(n), unit.data(), size_t(n));
             pending_ = n;
         }
         return unit;
     }
-    joined_.resize(size_t(pending_));
-    joined_.append(unit.data(), size_t(unit.size()));
+    const qsizetype length = pending_ + n;
+    char* const out = Room(length);
+    std::memcpy(out + pending_, unit.data(), size_t(n));
     // A closing unit is nearly always "</tag>": look at its start first.
-    const bool closing = (unit.size() >= 2 && unit[0] == '<' && unit[1] == '/') ||
-                         Veld::Scan::FindPair(unit.data(), unit.size(), '<', '/') >= 0;
-    if (closing) {
-        const QByteArrayView element(joined_.data(), qsizetype(joined_.size()));
-        pending_ = 0;
-        return element;
-    }
-    return QByteArrayView(joined_.data(), qsizetype(joined_.size()));
+    const bool closing =
+        (n >= 2 && unit[0] == '<' && unit[1] == '/') || Veld::Scan::FindPair(unit.data(), n, '<', '/') >= 0;
+    if (closing) pending_ = 0;
+    return QByteArrayView(out, length);
 }

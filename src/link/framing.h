@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <string>
+#include <vector>
 
 // Cuts the received byte stream into units, each ending with the first ">".
 // The buffer holds at most kCapacity bytes; units are cut by offsets and the
@@ -51,6 +51,7 @@ public:
 private:
     // The pending opening stays at the front of joined_; each later unit is
     // written behind it, so only the unit itself is copied.
-    std::string joined_;
+    char* Room(qsizetype size);
+    std::vector<char> joined_;
     qsizetype pending_ = 0;
 };
