@@ -30,8 +30,10 @@ inline std::ptrdiff_t ScanBlocks(std::ptrdiff_t starts, Mask mask, Accept accept
         }
         return -1;
     };
-    std::ptrdiff_t i = 0;
-    // Two blocks a step: one branch per 32 positions.
+    // What is sought lies mostly in the first block: look there alone first.
+    if (const std::ptrdiff_t at = look(mask(0), 0); at >= 0) return at;
+    std::ptrdiff_t i = 16;
+    // Then two blocks a step: one branch per 32 positions.
     for (; i + 32 <= starts; i += 32)
         if (const std::ptrdiff_t at = look(mask(i) | mask(i + 16) << 16, i); at >= 0) return at;
     if (i + 16 <= starts) {
