@@ -293,9 +293,14 @@ private slots:
                                    auto* find = static_cast<TFXmlFind*>(w);
                                    auto* poll = new QTimer(find);
                                    connect(poll, &QTimer::timeout, find, [find, poll] {
-                                       if (!find->ButtonOpen->isEnabled()) return;
+                                       // Another exchange on this machine may answer too: pick ours.
+                                       const QList<QListWidgetItem*> ours =
+                                           find->ListBox1->findItems("127.0.0.2", Qt::MatchExactly);
+                                       if (ours.isEmpty()) return;
                                        poll->stop();
+                                       find->ListBox1->setCurrentItem(ours[0]);
                                        QCOMPARE(find->MaskEditIP->text(), QString("127.0.0.2"));
+                                       QVERIFY(find->ButtonOpen->isEnabled());
                                        Click(find, &TFXmlFind::ButtonOpen);
                                    });
                                    poll->start(20);
