@@ -4,7 +4,6 @@
 #include "platform/code_page.h"
 
 #include <cstring>
-#include <limits>
 
 namespace Veld {
 
@@ -153,20 +152,20 @@ QByteArrayView GetAttributeView(QByteArrayView unit, QByteArrayView name) {
     return at < 0 ? QByteArrayView() : AttributeValueAt(unit, at + name.size() + 2);
 }
 
-
 QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) { return DecodeText(GetAttributeView(unit, name)); }
 
-int GetIntAttribute(QByteArrayView unit, QByteArrayView name) {
-    int value = -1;
-    return ParseDecimalInto(GetAttributeView(unit, name), value) ? value : -1;
-}
+int GetIntAttribute(QByteArrayView unit, QByteArrayView name) { return IntValue(GetAttributeView(unit, name)); }
 
 bool IsClosingUnit(QByteArrayView unit) { return Scan::FindPair(unit.data(), unit.size(), '<', '/') >= 0; }
 
 QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name) {
-    QByteArray value = GetAttribute(unit, name);
-    if (IsClosingUnit(unit)) value.prepend('/');
-    return value;
+    return MarkedValue(unit, GetAttributeView(unit, name));
+}
+
+QByteArray MarkedValue(QByteArrayView unit, QByteArrayView value) {
+    QByteArray marked = value.toByteArray();
+    if (IsClosingUnit(unit)) marked.prepend('/');
+    return marked;
 }
 
 QByteArray MaskPassword(QByteArrayView unit) {

@@ -82,14 +82,23 @@ inline bool ParseDecimalInto(QByteArrayView text, int& out) {
     return true;
 }
 
-// The same reads for names written as string literals, which is nearly every
-// read: the name's length is known at the call, so it is compared inline.
+// What the reads make of a value: a number, -1 when it is not one; the
+// value with "/" in front when the unit is a closing one.
+inline int IntValue(QByteArrayView value) {
+    int n = -1;
+    return ParseDecimalInto(value, n) ? n : -1;
+}
+QByteArray MarkedValue(QByteArrayView unit, QByteArrayView value);
+
 // The value starting at valueStart, up to the next double quote within 1000 bytes.
 inline QByteArrayView AttributeValueAt(QByteArrayView unit, qsizetype valueStart) {
     const qsizetype window = std::min<qsizetype>(1000, unit.size() - valueStart);
     const qsizetype length = Scan::FindByte(unit.data() + valueStart, window, '"');
     return length < 0 ? QByteArrayView() : unit.sliced(valueStart, length);
 }
+
+// The same reads for names written as string literals, which is nearly every
+// read: the name's length is known at the call, so it is compared inline.
 template <size_t N>
 inline QByteArrayView GetAttributeView(QByteArrayView unit, const char (&name)[N]) {
     if constexpr (N <= 1) {
@@ -110,15 +119,13 @@ inline QString GetTextAttribute(QByteArrayView unit, const char (&name)[N]) {
 }
 template <size_t N>
 inline int GetIntAttribute(QByteArrayView unit, const char (&name)[N]) {
-    int value = -1;
-    return ParseDecimalInto(GetAttributeView(unit, name), value) ? value : -1;
+    return IntValue(GetAttributeView(unit, name));
 }
 template <size_t N>
 inline QByteArray GetMarkedAttribute(QByteArrayView unit, const char (&name)[N]) {
-    QByteArray value = GetAttribute(unit, name);
-    if (IsClosingUnit(unit)) value.prepend('/');
-    return value;
+    return MarkedValue(unit, GetAttributeView(unit, name));
 }
+
 // Position of needle in hay from `from`, or -1.
 qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from = 0);
 inline bool Contains(QByteArrayView hay, QByteArrayView needle) { return Find(hay, needle) >= 0; }

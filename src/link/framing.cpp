@@ -1,7 +1,6 @@
 #include "link/framing.h"
 
 #include "link/byte_scan.h"
-#include "link/codec.h"
 
 #include <cstring>
 

@@ -24,7 +24,6 @@ public:
     void TraceAdd(QByteArrayView text);
     const QList<QString>& Lines() const { return lines_; }
 
-
 private:
     void TraceToFile(QByteArrayView line);
     QList<QString> lines_;
