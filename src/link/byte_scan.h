@@ -6,6 +6,7 @@
 // for long ranges. Nothing here reads outside [p, p + n).
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -59,7 +60,8 @@ inline std::ptrdiff_t FindByte(const char* p, std::ptrdiff_t n, char c) {
     if (n >= 16) {
         const __m128i want = _mm_set1_epi8(c);
         return ScanBlocks(
-            n, [&](std::ptrdiff_t at) { return Equal16(p + at, want); }, [](std::ptrdiff_t) { return true; });
+            n, [&](std::ptrdiff_t at) { return Equal16(p + at, want); },
+            [](std::ptrdiff_t) { return true; });
     }
 #endif
     for (std::ptrdiff_t i = 0; i < n; ++i)
@@ -79,7 +81,8 @@ inline std::ptrdiff_t FindFiltered(const char* p, std::ptrdiff_t n, std::ptrdiff
         const __m128i wantB = _mm_set1_epi8(b);
         return ScanBlocks(
             starts,
-            [&](std::ptrdiff_t at) { return Equal16(p + at, wantA) & Equal16(p + at + probe, wantB); }, rest);
+            [&](std::ptrdiff_t at) { return Equal16(p + at, wantA) & Equal16(p + at + probe, wantB); },
+            rest);
     }
 #endif
     for (std::ptrdiff_t at = 0; at < starts; ++at)
@@ -87,9 +90,23 @@ inline std::ptrdiff_t FindFiltered(const char* p, std::ptrdiff_t n, std::ptrdiff
     return -1;
 }
 
-// Offset of the first two-byte pair ab in [p, p + n), or -1.
-inline std::ptrdiff_t FindPair(const char* p, std::ptrdiff_t n, char a, char b) {
-    return FindFiltered(p, n, 2, a, 1, b, [](std::ptrdiff_t) { return true; });
+// Whether the two-byte pair ab occurs in [p, p + n). Only whether, not
+// where: the blocks need no position search, and the last one may overlap.
+inline bool HasPair(const char* p, std::ptrdiff_t n, char a, char b) {
+    const std::ptrdiff_t starts = n - 1;
+#if defined(__SSE2__)
+    if (starts >= 16) {
+        const __m128i wantA = _mm_set1_epi8(a);
+        const __m128i wantB = _mm_set1_epi8(b);
+        auto mask = [&](std::ptrdiff_t at) { return Equal16(p + at, wantA) & Equal16(p + at + 1, wantB); };
+        for (std::ptrdiff_t i = 0; i + 16 <= starts; i += 16)
+            if (mask(i)) return true;
+        return mask(starts - 16) != 0;
+    }
+#endif
+    for (std::ptrdiff_t at = 0; at < starts; ++at)
+        if (p[at] == a && p[at + 1] == b) return true;
+    return false;
 }
 
 // Offset of the first needle in [p, p + n), or -1. The needle is `head`
@@ -120,11 +137,26 @@ inline bool SameBytes(const char* a, const char* b, std::integer_sequence<std::p
 
 // Offset of the first `name="` in [p, p + n), or -1, for a name of M >= 1
 // bytes known where the call is compiled: candidates hold the name's first
-// byte with "=" M bytes on, and are confirmed by fixed-size compares.
+// byte with "=" M bytes on. A short name's rest and the `="` behind it are
+// confirmed by one 8-byte compare where the unit has room for the load,
+// else byte by byte.
 template <std::ptrdiff_t M>
 inline std::ptrdiff_t FindAttributeName(const char* p, std::ptrdiff_t n, const char* name) {
     static_assert(M >= 1);
     return FindFiltered(p, n, M + 2, name[0], M, '=', [&](std::ptrdiff_t at) {
+        if constexpr (M + 1 <= 8) {
+            if (at + 9 <= n) {
+                // Little-endian: byte k of the load is the k-th byte after at.
+                std::uint64_t want = 0;
+                for (std::ptrdiff_t k = 1; k < M; ++k)
+                    want |= std::uint64_t(static_cast<unsigned char>(name[k])) << (8 * (k - 1));
+                want |= std::uint64_t('=') << (8 * (M - 1)) | std::uint64_t('"') << (8 * M);
+                constexpr std::uint64_t kMask = M + 1 == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * (M + 1))) - 1;
+                std::uint64_t got;
+                std::memcpy(&got, p + at + 1, 8);
+                return (got & kMask) == want;
+            }
+        }
         return SameBytes(p + at + 1, name + 1, std::make_integer_sequence<std::ptrdiff_t, M - 1>()) &&
                p[at + M + 1] == '"';
     });

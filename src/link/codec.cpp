@@ -156,7 +156,7 @@ QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) { return Deco
 
 int GetIntAttribute(QByteArrayView unit, QByteArrayView name) { return IntValue(GetAttributeView(unit, name)); }
 
-bool IsClosingUnit(QByteArrayView unit) { return Scan::FindPair(unit.data(), unit.size(), '<', '/') >= 0; }
+bool IsClosingUnit(QByteArrayView unit) { return Scan::HasPair(unit.data(), unit.size(), '<', '/'); }
 
 QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name) {
     return MarkedValue(unit, GetAttributeView(unit, name));

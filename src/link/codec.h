@@ -69,6 +69,17 @@ inline bool ParseDecimalInto(QByteArrayView text, int& out) {
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     if (p == end) return false;
+    if (end - p <= 9) {
+        // Nine digits cannot leave the range: no check per digit.
+        int value = 0;
+        for (; p != end; ++p) {
+            const unsigned digit = unsigned(*p) - unsigned('0');
+            if (digit > 9) return false;
+            value = value * 10 + int(digit);
+        }
+        out = negative ? -value : value;
+        return true;
+    }
     qint64 value = 0;
     for (; p != end; ++p) {
         const unsigned digit = unsigned(*p) - unsigned('0');

@@ -4,13 +4,17 @@
 
 #include <cstring>
 
-TUnitCutter::TUnitCutter() {
-    buffer_.resize(kCapacity + 1);
-}
-
 void TUnitCutter::Clear() {
     start_ = end_ = 0;
-    skipping_ = false;
+    afterUnit_ = skipping_ = false;
+}
+
+qsizetype TUnitCutter::RestStart() const {
+    qsizetype s = start_;
+    if (afterUnit_)
+        while (s < end_ && IsLineEnd(buffer_[s]))
+            ++s;
+    return s;
 }
 
 qsizetype TUnitCutter::Append(QByteArrayView bytes) {
@@ -22,6 +26,11 @@ qsizetype TUnitCutter::Append(QByteArrayView bytes) {
 
 void TUnitCutter::Commit(qsizetype n) {
     char* const base = buffer_.data();
+    if (afterUnit_) {
+        // The line ends behind the last unit are gone before new bytes come.
+        start_ = RestStart();
+        afterUnit_ = false;
+    }
     qsizetype from = end_;
     const qsizetype stop = end_ + n;
     if (skipping_) {
@@ -39,6 +48,7 @@ void TUnitCutter::Commit(qsizetype n) {
         end_ += len;
         return;
     }
+    // A backspace may not reach into a unit already cut.
     qsizetype w = end_;
     for (qsizetype r = from; r < stop; ++r) {
         const char c = base[r];
@@ -52,23 +62,9 @@ void TUnitCutter::Commit(qsizetype n) {
     end_ = w;
 }
 
-bool TUnitCutter::Next(QByteArrayView& unit) {
-    const char* const base = buffer_.constData();
-    const qsizetype at = Veld::Scan::FindByte(base + start_, end_ - start_, '>');
-    if (at < 0) return false;
-    const qsizetype close = start_ + at;
-    qsizetype s = start_;
-    while (s < close && (base[s] == '\r' || base[s] == '\n'))
-        ++s;
-    unit = QByteArrayView(base + s, close + 1 - s);
-    qsizetype after = close + 1;
-    while (after < end_ && (base[after] == '\r' || base[after] == '\n'))
-        ++after;
-    start_ = after;
-    return true;
-}
-
 bool TUnitCutter::Compact() {
+    start_ = RestStart();
+    afterUnit_ = false;
     if (start_ == 0 && end_ == kCapacity) {
         // No ">" in a full buffer: drop it and skip to the next ">".
         start_ = end_ = 0;
@@ -84,17 +80,19 @@ bool TUnitCutter::Compact() {
     return false;
 }
 
-char* TElementAssembler::Room(qsizetype size) {
-    if (qsizetype(joined_.size()) < size) joined_.resize(size_t(size));
-    return joined_.data();
+void TElementAssembler::Grow(qsizetype size) {
+    // Units are at most kCapacity bytes, so this settles after a few calls.
+    const qsizetype capacity = std::max(size, 2 * capacity_);
+    std::unique_ptr<char[]> grown(new char[size_t(capacity)]);
+    if (pending_ > 0) std::memcpy(grown.get(), joined_.get(), size_t(pending_));
+    joined_ = std::move(grown);
+    capacity_ = capacity;
 }
 
-QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
+QByteArrayView TElementAssembler::AssembleOther(QByteArrayView unit) {
     const qsizetype n = unit.size();
     if (pending_ == 0) {
-        // Most units close themselves at their end; look there first.
-        const bool closesAtEnd = n >= 2 && unit[n - 2] == '/' && unit[n - 1] == '>';
-        if (!closesAtEnd && n > 0 && Veld::Scan::FindPair(unit.data(), n, '/', '>') < 0) {
+        if (n > 0 && !Veld::Scan::HasPair(unit.data(), n, '/', '>')) {
             std::memcpy(Room(n), unit.data(), size_t(n));
             pending_ = n;
         }
@@ -105,7 +103,7 @@ QByteArrayView TElementAssembler::AssembleElement(QByteArrayView unit) {
     std::memcpy(out + pending_, unit.data(), size_t(n));
     // A closing unit is nearly always "</tag>": look at its start first.
     const bool closing =
-        (n >= 2 && unit[0] == '<' && unit[1] == '/') || Veld::Scan::FindPair(unit.data(), n, '<', '/') >= 0;
+        (n >= 2 && unit[0] == '<' && unit[1] == '/') || Veld::Scan::HasPair(unit.data(), n, '<', '/');
     if (closing) pending_ = 0;
     return QByteArrayView(out, length);
 }

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -125,6 +126,17 @@ void TestCodec::attributes_data() {
                                       << QByteArray() << -1;
     QTest::newRow("overflow") << QByteArray(R"(<a N="99999999999"/>)") << QByteArray("N")
                               << QByteArray("99999999999") << -1;
+    // Numbers at the edges of the short and the long conversion.
+    const struct {
+        const char* text;
+        int number;
+    } numbers[] = {{"999999999", 999999999}, {"-999999999", -999999999}, {"+42", 42},
+                   {"0000000007", 7},        {"2147483647", 2147483647}, {"2147483648", -1},
+                   {"-2147483648", std::numeric_limits<int>::min()},     {"-2147483649", -1},
+                   {"-", -1},                {"4x", -1},                 {"12345678x", -1}};
+    for (const auto& n : numbers)
+        QTest::addRow("number %s", n.text) << "<a N=\"" + QByteArray(n.text) + "\"/>" << QByteArray("N")
+                                           << QByteArray(n.text) << n.number;
 }
 
 void TestCodec::attributes() {
@@ -228,7 +240,7 @@ void TestCodec::scans_agree_with_plain_search() {
     // Every length across the 16-byte blocks and the overlapping last block,
     // the sought text at every place, among near misses. Each haystack sits in
     // an allocation of exactly its size, so a read past it shows under ASan.
-    const QByteArray fillers[] = {"x", "T", "Type=", "Type=\"", "</", "/>", "e=\""};
+    const QByteArray fillers[] = {"x", "T", "Type=", "Type=\"", "</", "/>", "e=\"", "Handle=", "Handle=\"", "Channel=\""};
     const QByteArray target = "Type=\"v\"";
     for (const QByteArray& filler : fillers) {
         for (int n = 0; n <= 48; ++n) {
@@ -243,10 +255,12 @@ void TestCodec::scans_agree_with_plain_search() {
                 auto expect = [](size_t found) { return found == std::string_view::npos ? -1 : std::ptrdiff_t(found); };
                 const QByteArray where = filler + " n=" + QByteArray::number(n) + " at=" + QByteArray::number(at);
                 QVERIFY2(Scan::FindByte(p, size, '"') == expect(plain.find('"')), where);
-                QVERIFY2(Scan::FindPair(p, size, '<', '/') == expect(plain.find("</")), where);
+                QVERIFY2(Scan::HasPair(p, size, '<', '/') == (expect(plain.find("</")) >= 0), where);
                 QVERIFY2(Scan::FindBytes(p, size, "Ty", 2, "pe", 2) == expect(plain.find("Type")), where);
                 QVERIFY2(Scan::FindBytes(p, size, "e=", 2) == expect(plain.find("e=")), where);
                 QVERIFY2(Scan::FindAttributeName<4>(p, size, "Type") == expect(plain.find("Type=\"")), where);
+                QVERIFY2(Scan::FindAttributeName<6>(p, size, "Handle") == expect(plain.find("Handle=\"")), where);
+                QVERIFY2(Scan::FindAttributeName<7>(p, size, "Channel") == expect(plain.find("Channel=\"")), where);
                 const QByteArrayView unit(p, size);
                 const QByteArrayView literal = GetAttributeView(unit, "Type");
                 const QByteArrayView general = GetAttributeView(unit, QByteArrayView("Type"));
