@@ -52,6 +52,10 @@ inline __m128i Load16(const char* p) {
 inline unsigned Equal16(const char* p, __m128i want) {
     return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(p), want)));
 }
+// Positions i of the block at p where p[i] is a and q[i] is b.
+inline unsigned EqualBoth16(const char* p, __m128i a, const char* q, __m128i b) {
+    return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(Load16(p), a), _mm_cmpeq_epi8(Load16(q), b))));
+}
 #endif
 
 // Offset of the first c in [p, p + n), or -1.
@@ -81,7 +85,7 @@ inline std::ptrdiff_t FindFiltered(const char* p, std::ptrdiff_t n, std::ptrdiff
         const __m128i wantB = _mm_set1_epi8(b);
         return ScanBlocks(
             starts,
-            [&](std::ptrdiff_t at) { return Equal16(p + at, wantA) & Equal16(p + at + probe, wantB); },
+            [&](std::ptrdiff_t at) { return EqualBoth16(p + at, wantA, p + at + probe, wantB); },
             rest);
     }
 #endif
@@ -98,7 +102,7 @@ inline bool HasPair(const char* p, std::ptrdiff_t n, char a, char b) {
     if (starts >= 16) {
         const __m128i wantA = _mm_set1_epi8(a);
         const __m128i wantB = _mm_set1_epi8(b);
-        auto mask = [&](std::ptrdiff_t at) { return Equal16(p + at, wantA) & Equal16(p + at + 1, wantB); };
+        auto mask = [&](std::ptrdiff_t at) { return EqualBoth16(p + at, wantA, p + at + 1, wantB); };
         for (std::ptrdiff_t i = 0; i + 16 <= starts; i += 16)
             if (mask(i)) return true;
         return mask(starts - 16) != 0;

@@ -26,7 +26,7 @@ public:
     qsizetype Append(QByteArrayView bytes);
     // The next complete unit without the CR/LF around it; false when none.
     // The view stays valid until the next Commit, Append or Compact.
-    bool Next(QByteArrayView& unit) {
+    [[gnu::always_inline]] bool Next(QByteArrayView& unit) {
         const char* const base = buffer_.data();
         const qsizetype at = Veld::Scan::FindByte(base + start_, end_ - start_, '>');
         if (at < 0) return false;
