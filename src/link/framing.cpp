@@ -80,15 +80,6 @@ bool TUnitCutter::Compact() {
     return false;
 }
 
-void TElementAssembler::Grow(qsizetype size) {
-    // Units are at most kCapacity bytes, so this settles after a few calls.
-    const qsizetype capacity = std::max(size, 2 * capacity_);
-    std::unique_ptr<char[]> grown(new char[size_t(capacity)]);
-    if (pending_ > 0) std::memcpy(grown.get(), joined_.get(), size_t(pending_));
-    joined_ = std::move(grown);
-    capacity_ = capacity;
-}
-
 QByteArrayView TElementAssembler::AssembleOther(QByteArrayView unit) {
     const qsizetype n = unit.size();
     if (pending_ == 0) {

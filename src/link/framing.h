@@ -6,7 +6,7 @@
 #include "link/byte_scan.h"
 
 #include <array>
-#include <memory>
+#include <vector>
 
 // Cuts the received byte stream into units, each ending with the first ">".
 // The buffer holds at most kCapacity bytes; units are cut by offsets and the
@@ -72,7 +72,7 @@ public:
         if (pending_ == 0 && n >= 2 && unit[n - 2] == '/' && unit[n - 1] == '>') return unit;
         return AssembleOther(unit);
     }
-    QByteArrayView PendingOpening() const { return QByteArrayView(joined_.get(), pending_); }
+    QByteArrayView PendingOpening() const { return QByteArrayView(joined_.data(), pending_); }
     void Clear() { pending_ = 0; }
 
 private:
@@ -80,11 +80,9 @@ private:
     // The pending opening stays at the front of joined_; each later unit is
     // written behind it, so only the unit itself is copied.
     char* Room(qsizetype size) {
-        if (size > capacity_) Grow(size);
-        return joined_.get();
+        if (size > qsizetype(joined_.size())) joined_.resize(size_t(size));
+        return joined_.data();
     }
-    void Grow(qsizetype size);
-    std::unique_ptr<char[]> joined_;
-    qsizetype capacity_ = 0;
+    std::vector<char> joined_;
     qsizetype pending_ = 0;
 };
