@@ -132,7 +132,9 @@ void TLink::LinkBroken() {
 
 void TLink::DispatchUnit(const QByteArray& unit) {
     TraceAdd(unit);
-    const QByteArray text = assembler_.AssembleElement(unit).toByteArray();
+    const QByteArrayView element = assembler_.AssembleElement(unit);
+    // A unit that stands alone is its own text: shared, not copied again.
+    const QByteArray text = element.data() == unit.constData() ? unit : element.toByteArray();
     const QByteArrayView type = GetAttributeView(text, "Type");
     if (type == QByteArrayView("CONNECT"))
         HandleConnect(text);
