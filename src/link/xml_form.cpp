@@ -158,11 +158,13 @@ QHostAddress TFXML::SearchTarget() const {
     return a.isNull() ? QHostAddress(QHostAddress::Broadcast) : a;
 }
 
+QWidget* TFXML::DialogOwner() { return FMain ? static_cast<QWidget*>(FMain) : this; }
+
 void TFXML::ShowOpenFailed() {
     Link->Connected = false;
-    TFXmlOpen dialog(FMain ? static_cast<QWidget*>(FMain) : this);
+    TFXmlOpen dialog(DialogOwner());
     dialog.Label2->setText(Link->Settings.IP);
-    CenterForm(FMain ? static_cast<QWidget*>(FMain) : this, &dialog);
+    CenterForm(DialogOwner(), &dialog);
     const int result = dialog.exec();
     if (result == TFXmlOpen::mrRetry) {
         CloseLink();
@@ -173,20 +175,19 @@ void TFXML::ShowOpenFailed() {
 }
 
 void TFXML::ShowPbxSearch(bool first) {
-    QWidget* owner = FMain ? static_cast<QWidget*>(FMain) : this;
-    auto* dialog = new TFXmlFind(owner, SearchTarget());
-    if (FMain) dialog->SetLogin(FMain->Settings.User, FMain->Settings.Pass, FMain->Settings.Line, FMain->Settings.PbxUser);
-    CenterForm(owner, dialog);
-    const int result = dialog->exec();
+    TFXmlFind dialog(DialogOwner(), SearchTarget());
+    if (FMain) dialog.SetLogin(FMain->Settings.User, FMain->Settings.Pass, FMain->Settings.Line, FMain->Settings.PbxUser);
+    CenterForm(DialogOwner(), &dialog);
+    const int result = dialog.exec();
     if (result == TFXmlFind::mrRetry) {
         CloseLink();
         Delay(1000);
-        Link->Settings.IP = RemoveSpaces(dialog->MaskEditIP->text());
+        Link->Settings.IP = RemoveSpaces(dialog.MaskEditIP->text());
         if (FMain) {
-            FMain->Settings.Line = dialog->EditLine->text();
-            FMain->Settings.User = dialog->EditUser->text();
-            FMain->SetLoginPassword(dialog->EditPass->text());
-            FMain->Settings.PbxUser = dialog->CheckBoxPBX->isChecked();
+            FMain->Settings.Line = dialog.EditLine->text();
+            FMain->Settings.User = dialog.EditUser->text();
+            FMain->SetLoginPassword(dialog.EditPass->text());
+            FMain->Settings.PbxUser = dialog.CheckBoxPBX->isChecked();
             FMain->AutoOpen = true;
         }
         OpenLink(true);
@@ -194,7 +195,6 @@ void TFXML::ShowPbxSearch(bool first) {
         CloseLink();
         OpenLink(true);
     }
-    delete dialog;
 }
 
 void TFXML::ShowLinkSettings(QWidget* owner) {

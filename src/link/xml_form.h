@@ -57,6 +57,8 @@ protected:
 
 private:
     void AddTraceLine(const QString& line);
+    // The window the link's dialogs belong to: the main form when there is one.
+    QWidget* DialogOwner();
     std::unique_ptr<TLinkHost> ownHost_;
     QString iniFile_;
 };
