@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/tag.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <functional>
 
 // Small pieces shared by the link's dialogs.
 namespace LinkDialogs {
@@ -14,7 +14,19 @@ enum { mrOk = 1, mrCancel = 2, mrRetry = 4, mrYes = 6 };
 inline Qt::WindowFlags BareDialogFlags() {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
+// A child control with its object name, its tag when not 0, and its text.
+template <class W>
+W* Named(QWidget* parent, const char* name, int tag = 0, const QString& text = QString()) {
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    if (tag) SetTag(w, tag);
+    if constexpr (requires { w->setText(text); })
+        if (!text.isEmpty()) w->setText(text);
+    return w;
+}
+inline QPushButton* Button(QWidget* parent, const char* name, int tag, const QString& text) {
+    return Named<QPushButton>(parent, name, tag, text);
+}
 // The address field: digits, dots and blanks, at most 15 characters.
 QLineEdit* AddressEdit(QWidget* parent, const char* name);
-QPushButton* Button(QWidget* parent, const char* name, int tag, const QString& text);
 } // namespace LinkDialogs

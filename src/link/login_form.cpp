@@ -12,47 +12,29 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* TaggedLabel(QWidget* parent, const char* name, int tag, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    SetTag(l, tag);
-    return l;
-}
-QLineEdit* Edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-} // namespace
-
 TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
     using namespace LinkDialogs;
     setObjectName(QStringLiteral("FLogin"));
     SetTag(this, 2000);
     setWindowTitle(QStringLiteral("Login"));
     setProperty("HelpContext", 100);
-    LabelUser = TaggedLabel(this, "LabelUser", 2001, QStringLiteral("User:"));
-    LabelPass = TaggedLabel(this, "LabelPass", 2002, QStringLiteral("Password:"));
-    LabelLine = TaggedLabel(this, "LabelLine", 2003, QStringLiteral("Linka:"));
-    LabelAttr = TaggedLabel(this, "LabelAttr", 2004, QStringLiteral("Atributy:"));
-    LabelServer = TaggedLabel(this, "LabelServer", 2007, QStringLiteral("Server"));
-    EditUser = Edit(this, "EditUser");
-    EditPass = Edit(this, "EditPass");
+    LabelUser = Named<QLabel>(this, "LabelUser", 2001, QStringLiteral("User:"));
+    LabelPass = Named<QLabel>(this, "LabelPass", 2002, QStringLiteral("Password:"));
+    LabelLine = Named<QLabel>(this, "LabelLine", 2003, QStringLiteral("Linka:"));
+    LabelAttr = Named<QLabel>(this, "LabelAttr", 2004, QStringLiteral("Atributy:"));
+    LabelServer = Named<QLabel>(this, "LabelServer", 2007, QStringLiteral("Server"));
+    EditUser = Named<QLineEdit>(this, "EditUser");
+    EditPass = Named<QLineEdit>(this, "EditPass");
     EditPass->setEchoMode(QLineEdit::Password);
-    EditLine = Edit(this, "EditLine");
-    EditAttr = Edit(this, "EditAttr");
-    EditServer = Edit(this, "EditServer");
+    EditLine = Named<QLineEdit>(this, "EditLine");
+    EditAttr = Named<QLineEdit>(this, "EditAttr");
+    EditServer = Named<QLineEdit>(this, "EditServer");
     EditServer->setReadOnly(true);
     ButtonAttr = Button(this, "ButtonAttr", 550, QStringLiteral("..."));
     ButtonServer = Button(this, "ButtonServer", 551, QStringLiteral("..."));
     for (QPushButton* b : {ButtonAttr, ButtonServer}) b->setFixedWidth(28);
-    CheckBoxPBX = new QCheckBox(QStringLiteral("PBX User"), this);
-    CheckBoxPBX->setObjectName(QStringLiteral("CheckBoxPBX"));
-    SetTag(CheckBoxPBX, 2005);
-    CheckBoxAutoLogin = new QCheckBox(QStringLiteral("Log in automatically"), this);
-    CheckBoxAutoLogin->setObjectName(QStringLiteral("CheckBoxAutoLogin"));
-    SetTag(CheckBoxAutoLogin, 2008);
+    CheckBoxPBX = Named<QCheckBox>(this, "CheckBoxPBX", 2005, QStringLiteral("PBX User"));
+    CheckBoxAutoLogin = Named<QCheckBox>(this, "CheckBoxAutoLogin", 2008, QStringLiteral("Log in automatically"));
     BitBtnOk = Button(this, "BitBtnOk", 1, QStringLiteral("OK"));
     BitBtnCanc = Button(this, "BitBtnCanc", 2, QStringLiteral("Cancel"));
     BitBtnOk->setDefault(true);
@@ -134,13 +116,11 @@ TFLogAtt::TFLogAtt(const QString& list, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FLogAtt"));
     SetTag(this, 2100);
     setWindowTitle(QStringLiteral("Sestava atribut\u016F"));
-    auto* group = new QGroupBox(QStringLiteral("Typy"), this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
-    SetTag(group, 2110);
+    auto* group = Named<QGroupBox>(this, "GroupBox1", 2110);
+    group->setTitle(QStringLiteral("Typy"));
     auto* box = new QVBoxLayout(group);
     auto check = [&](const char* name, const char* word) {
-        auto* c = new QCheckBox(QLatin1String(word), group);
-        c->setObjectName(QLatin1String(name));
+        auto* c = Named<QCheckBox>(group, name, 0, QLatin1String(word));
         c->setChecked(list.contains(QLatin1String(word)));
         box->addWidget(c);
         return c;

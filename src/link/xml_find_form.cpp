@@ -14,48 +14,32 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-QLabel* Caption(QWidget* parent, const char* name, int tag, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    if (tag) SetTag(l, tag);
-    return l;
-}
-} // namespace
-
 TFXmlFind::TFXmlFind(QWidget* parent, const QHostAddress& target, quint16 port)
     : QDialog(parent, LinkDialogs::BareDialogFlags()), target_(target), port_(port) {
     using namespace LinkDialogs;
     setObjectName(QStringLiteral("FXmlFind"));
     SetTag(this, 9300);
     setWindowTitle(QStringLiteral("Vyhledani VELD"));
-    Label1 = Caption(this, "Label1", 9301, QStringLiteral("Zvolte stanici s VELD"));
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    LabelPbxType = Caption(Panel1, "LabelPbxType", 0, QString());
-    LabelVELDVer = Caption(Panel1, "LabelVELDVer", 0, QString());
+    Label1 = Named<QLabel>(this, "Label1", 9301, QStringLiteral("Zvolte stanici s VELD"));
+    ListBox1 = Named<QListWidget>(this, "ListBox1");
+    Panel1 = Named<QWidget>(this, "Panel1");
+    LabelPbxType = Named<QLabel>(Panel1, "LabelPbxType");
+    LabelVELDVer = Named<QLabel>(Panel1, "LabelVELDVer");
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(0, 0, 0, 0);
     panel->addWidget(LabelPbxType);
     panel->addWidget(LabelVELDVer);
     Panel1->hide();
-    LabelIP = Caption(this, "LabelIP", 7021, QStringLiteral("IP adresa:"));
+    LabelIP = Named<QLabel>(this, "LabelIP", 7021, QStringLiteral("IP adresa:"));
     MaskEditIP = AddressEdit(this, "MaskEditIP");
-    LabelUser = Caption(this, "LabelUser", 2001, QStringLiteral("User"));
-    LabelPass = Caption(this, "LabelPass", 2002, QStringLiteral("Password:"));
-    LabelLine = Caption(this, "LabelLine", 2003, QStringLiteral("Line"));
-    EditUser = new QLineEdit(this);
-    EditUser->setObjectName(QStringLiteral("EditUser"));
-    EditPass = new QLineEdit(this);
-    EditPass->setObjectName(QStringLiteral("EditPass"));
+    LabelUser = Named<QLabel>(this, "LabelUser", 2001, QStringLiteral("User"));
+    LabelPass = Named<QLabel>(this, "LabelPass", 2002, QStringLiteral("Password:"));
+    LabelLine = Named<QLabel>(this, "LabelLine", 2003, QStringLiteral("Line"));
+    EditUser = Named<QLineEdit>(this, "EditUser");
+    EditPass = Named<QLineEdit>(this, "EditPass");
     EditPass->setEchoMode(QLineEdit::Password);
-    EditLine = new QLineEdit(this);
-    EditLine->setObjectName(QStringLiteral("EditLine"));
-    CheckBoxPBX = new QCheckBox(QStringLiteral("PBX User"), this);
-    CheckBoxPBX->setObjectName(QStringLiteral("CheckBoxPBX"));
-    SetTag(CheckBoxPBX, 2005);
+    EditLine = Named<QLineEdit>(this, "EditLine");
+    CheckBoxPBX = Named<QCheckBox>(this, "CheckBoxPBX", 2005, QStringLiteral("PBX User"));
     ButtonOpen = Button(this, "ButtonOpen", 7, QStringLiteral("Otevrit"));
     ButtonFind = Button(this, "ButtonFind", 6, QStringLiteral("Znova hledat"));
     ButtonCancel = Button(this, "ButtonCancel", 2, QStringLiteral("Zrusit"));

@@ -6,37 +6,16 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace LinkDialogs {
-QLineEdit* AddressEdit(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(15);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]{0,15}")), edit));
-    return edit;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, int tag, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    SetTag(b, tag);
-    return b;
-}
-} // namespace LinkDialogs
 
 TFXmlOpen::TFXmlOpen(QWidget* parent) : QDialog(parent, LinkDialogs::BareDialogFlags()) {
     using namespace LinkDialogs;
     setObjectName(QStringLiteral("FXmlOpen"));
     SetTag(this, 9400);
     setWindowTitle(QStringLiteral("Otevirani spojeni s VELD"));
-    Label1 = new QLabel(QStringLiteral("Nohu otevrit spojeni VELD. Spatna adresa nebo server nebezi."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    SetTag(Label1, 9401);
+    Label1 = Named<QLabel>(this, "Label1", 9401, QStringLiteral("Nohu otevrit spojeni VELD. Spatna adresa nebo server nebezi."));
     Label1->setWordWrap(true);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = Named<QLabel>(this, "Label2");
     ButtonRetry = Button(this, "ButtonRetry", 8, QStringLiteral("Znova otevrit"));
     ButtonFind = Button(this, "ButtonFind", 5, QStringLiteral("Hledat"));
     ButtonCancel = Button(this, "ButtonCancel", 2, QStringLiteral("Zrusit"));

@@ -16,18 +16,10 @@ TFXmlSet::TFXmlSet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FXmlSet"));
     SetTag(this, 7000);
     setWindowTitle(QStringLiteral("Xml Set"));
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto page = [this](const char* name) {
-        auto* w = new QWidget(PageControl1);
-        w->setObjectName(QLatin1String(name));
-        return w;
-    };
+    PageControl1 = Named<QTabWidget>(this, "PageControl1");
+    auto page = [this](const char* name) { return Named<QWidget>(PageControl1, name); };
     auto check = [](QWidget* parent, const char* name, int tag, const QString& text) {
-        auto* c = new QCheckBox(text, parent);
-        c->setObjectName(QLatin1String(name));
-        SetTag(c, tag);
-        return c;
+        return Named<QCheckBox>(parent, name, tag, text);
     };
     TabSheetTrace = page("TabSheetTrace");
     CheckBoxTrace = check(TabSheetTrace, "CheckBoxTrace", 7011, QStringLiteral("Trace"));
@@ -47,13 +39,9 @@ TFXmlSet::TFXmlSet(QWidget* parent) : QDialog(parent) {
     terminal->addStretch();
 
     TabSheetTCP = page("TabSheetTCP");
-    LabelIP = new QLabel(QStringLiteral("IP adresa:"), TabSheetTCP);
-    LabelIP->setObjectName(QStringLiteral("LabelIP"));
-    SetTag(LabelIP, 7021);
+    LabelIP = Named<QLabel>(TabSheetTCP, "LabelIP", 7021, QStringLiteral("IP adresa:"));
     MaskEditIP = AddressEdit(TabSheetTCP, "MaskEditIP");
-    LabelWarn = new QLabel(QStringLiteral("Povoleno pouze p\u0159i zav\u0159en\u00E9m portu !"), TabSheetTCP);
-    LabelWarn->setObjectName(QStringLiteral("LabelWarn"));
-    SetTag(LabelWarn, 7022);
+    LabelWarn = Named<QLabel>(TabSheetTCP, "LabelWarn", 7022, QStringLiteral("Povoleno pouze p\u0159i zav\u0159en\u00E9m portu !"));
     LabelWarn->setStyleSheet(QStringLiteral("color: red"));
     auto* tcp = new QVBoxLayout(TabSheetTCP);
     auto* row = new QHBoxLayout;
