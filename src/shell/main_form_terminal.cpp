@@ -11,6 +11,7 @@
 #include "face/face_controller.h"
 #include "face/skin_set.h"
 #include "terminal/request.h"
+#include "terminal/request_writer.h"
 #include "terminal/terminal_session.h"
 
 #include <QAction>
@@ -37,9 +38,7 @@ void TMainFace::SetKeyLabel(int key, const QString& text) { skins_.SetLabelTextB
 
 bool TFMain::SendTerminalRequest(const TRequest& request) {
     if (!FXML || !SessionOpen) return false;
-    FXML->BeginRequest("<req");
-    for (const TAttribute& a : request.Attributes) FXML->AddTextAttribute(a.Name.toLatin1(), a.Value);
-    FXML->EndRequest("/>");
+    WriteRequest(*FXML, request);
     return FXML->SendRequest();
 }
 

@@ -125,12 +125,11 @@ void TCallView::Inf(const QString& act, const QString& key, int rmn, int tar) {
 }
 
 TCallEffects TCallView::Dial(const QString& pbxName, const QString& cid, const QString& act) {
-    const QString name = pbxName.isEmpty() ? LookUp(cid, pbxName, kLineBreak) : pbxName;
     if (act == u"ACT") {
         if (cid.isEmpty()) {
             DialArmed = true;
         } else if (DialArmed) {
-            ShowParty(cid, name, kDialling);
+            ShowParty(cid, pbxName.isEmpty() ? LookUp(cid, pbxName, kLineBreak) : pbxName, kDialling);
             DialArmed = false;
         }
     } else if (act == u"END") {
@@ -142,17 +141,16 @@ TCallEffects TCallView::Dial(const QString& pbxName, const QString& cid, const Q
 TCallEffects TCallView::Call(const QString& cid, const QString& pbxName, const QString& port,
                              const QString& act) {
     TCallEffects fx;
-    QString name = pbxName;
-    if (cid.isEmpty() && !port.isEmpty())
-        name = Text(270) + kLineBreak + pbx_.PortDisplayName(port);
-    else
-        name = LookUp(cid, pbxName, kLineBreak);
     if (act == u"ACT") {
         if (cid.isEmpty() && port.isEmpty()) {
             CallParties.clear();
             PartyCount = 0;
         } else {
-            if (CallParties.size() < kMaxParties) CallParties.append({name, cid, port});
+            if (CallParties.size() < kMaxParties) {
+                const QString name = cid.isEmpty() ? Text(270) + kLineBreak + pbx_.PortDisplayName(port)
+                                                   : LookUp(cid, pbxName, kLineBreak);
+                CallParties.append({name, cid, port});
+            }
             ++PartyCount;
         }
         fx.StopTimerDest = true;
@@ -228,7 +226,7 @@ TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QStr
 
 void TCallView::ShowParty(const QString& number, const QString& name, int mode) {
     ShownNumber = number;
-    const bool unnamed = name.isEmpty() || name.trimmed() == pbx_.DefaultName.trimmed();
+    const bool unnamed = pbx_.IsUnnamed(name);
     const QString text = unnamed ? number : name;
     QString shown;
     if (mode == kRinging && text.isEmpty())

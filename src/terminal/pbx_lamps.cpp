@@ -97,7 +97,7 @@ void TPBX::SetMenuState(int menu) {
 void TPBX::SetLedCadences(const QString& act, const QString& cad) {
     if (!IsAct(act)) return;
     const auto t = Lamp::ParseCadences(cad);
-    const bool slow0 = t[4] == Lamp::RS || t[4] == Lamp::RF || t[4] == Lamp::GS || t[4] == Lamp::GF;
+    const bool slow0 = Lamp::Blinks(t[4]);
     for (int i = 0; i < TLine::kKeyCount; ++i) {
         if (Line.Keys[i].Kind != KeyKind::Function) continue;
         uint8_t& lamp = KeyLamps[i];
