@@ -96,8 +96,7 @@ void TFaceController::SessionChanged(bool open) {
 }
 
 void TFaceController::RunAction(int code, const QPoint& globalPos) {
-    TTerminalCommands commands = host_.Commands();
-    commands.CallState = State.CallState;
+    const TTerminalCommands commands = host_.Commands();
     const int key = code - 600;
     const TFaceAction a =
         FaceActionOfCode(code, commands, DblClick, key >= 0 && key <= 111 ? host_.KeyFunction(key) : -1);

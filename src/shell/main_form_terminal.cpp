@@ -128,8 +128,16 @@ void TMainTerminal::FaceRebuilt() {
 
 void TMainTerminal::Outcome(const TEventOutcome& out) {
     if (out.Call.StateReported) {
-        form_->TerminalState = Session->View.CallState;
-        form_->SetStatusText(1, Session->View.CallState);
+        const TCallView& view = Session->View;
+        form_->TerminalState = view.CallState;
+        form_->SetStatusText(1, view.CallState);
+        // The face's timers (state icon blinking) read the line's state from here.
+        if (form_->FaceCtl) {
+            TFaceCallState& face = form_->FaceCtl->State;
+            face.CallState = view.CallState;
+            face.CallStatus = view.CallStatus;
+            face.FrontsWaiting = view.FrontsWaiting;
+        }
     }
     if (out.Call.ShowPhoneBook) QCoreApplication::postEvent(form_, new QEvent(WM_SHOWPHONEBOOK));
     if (out.NewSkin) ChooseDetectedSkins(); // the face is redrawn when the change is complete

@@ -235,6 +235,12 @@ private slots:
         QVERIFY(click(202));
         QTRY_COMPARE(Term().View.CallState, QString("CAL"));
         QCOMPARE(sim->Calls->State(0), QByteArray("CAL"));
+        // The face knows the call: its park key parks it.
+        QCOMPARE(main->FaceCtl->State.CallState, QString("CAL"));
+        const qsizetype comms = Comms().size();
+        QVERIFY(click(303));
+        QTRY_COMPARE(Comms().size(), comms + 1);
+        QCOMPARE(Veld::GetAttribute(Comms().last(), "Act"), QByteArray("PARK"));
     }
 
     // The line's terminal, detected at login, decides the telephone shown.
