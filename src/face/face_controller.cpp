@@ -42,7 +42,6 @@ TFaceController::TFaceController(QWidget* window, QWidget* face, TFaceHost& host
     };
     TimerKlik = timer("TimerKlik", 200, &TFaceController::TimerKlikTimer);
     TimerForw = timer("TimerForw", 3000, &TFaceController::TimerForwTimer);
-    TimerDest = timer("TimerDest", 1500, &TFaceController::TimerDestTimer);
 
     PopupMenuLab = new QMenu(window);
     PopupMenuLab->setObjectName(QStringLiteral("PopupMenuLab"));
@@ -78,17 +77,12 @@ TFaceController::TFaceController(QWidget* window, QWidget* face, TFaceHost& host
         skins_->ImageBg(i)->installEventFilter(this);
     }
     connect(skins_.get(), &TSkinSet::SkinsChanged, this, [this] {
-        blink_.ForgetIcon();
         host_.SkinsChanged();
         Redisplay();
     });
 }
 
 TFaceController::~TFaceController() = default;
-
-void TFaceController::StartDest() {
-    TimerDest->start();
-}
 
 void TFaceController::SessionChanged(bool open) {
     for (QTimer* t : {TimerKlik, TimerForw})
@@ -168,11 +162,6 @@ void TFaceController::TimerForwTimer() {
         host_.ShowStatus(-1, State.CallState);
     else if (!t.text.isEmpty())
         faceView_->SetLabelText(QStringLiteral("LabelSTAT"), t.text);
-}
-
-void TFaceController::TimerDestTimer() {
-    TimerDest->stop();
-    faceView_->SetLabelText(QStringLiteral("LabelDEST"), QString());
 }
 
 void TFaceController::Redisplay() {

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -64,7 +65,7 @@ public:
     std::array<int, 12> KeyPad{};
     QMenu* MainMenu = nullptr; // searched for the shortcuts of keys the face gets
 
-    QTimer *TimerKlik, *TimerForw, *TimerDest;
+    QTimer *TimerKlik, *TimerForw;
     QMenu* PopupMenuLab;
 
     // The session timers follow the session.
@@ -76,11 +77,9 @@ public:
     // Timer handlers, callable by tests.
     void TimerKlikTimer();
     void TimerForwTimer();
-    void TimerDestTimer();
     // WM_REDISPLAY: the state icon drawn again.
     void Redisplay();
     void ActivateOnState(const QString& newState, const TActivationSettings& s);
-    void StartDest();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -102,7 +101,7 @@ private:
     TForwardingCycle forwarding_;
     QPoint dragFrom_;
     QPoint lastPress_;
-    TSkinLabel* menuLabel_ = nullptr;
+    QPointer<TSkinLabel> menuLabel_; // the label may go with a skin change while the menu is open
 };
 
 // Clicks every item of menu (and its sub-menus, depth first) whose shortcut is key.

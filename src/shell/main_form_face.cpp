@@ -77,7 +77,10 @@ public:
         if (ShowStatusText) ShowStatusText(mode, callState);
     }
     QString LanguageText(int n) const override { return Text(n); }
-    void SkinsChanged() override { f_.FaceRedisplay(); }
+    // The controller redraws its state icon itself; the new controls need their hints.
+    void SkinsChanged() override {
+        if (f_.Nls) TranslateHints(*f_.Nls, &f_, true);
+    }
     void DisplayLabelClicked(bool) override {} // the phone book search belongs to the phone book
     void ApplyActivation(const TActivation& a) override {
         if (a.showTrayIcon && !f_.TrayIcon1->isVisible()) f_.TrayIcon1->show();
