@@ -88,7 +88,9 @@ void Run(benchmark::State& state, bool drawLamps) {
                    QStringLiteral(LINDAR_STAGE_DIR), home.path() + u'/');
     skins.ChooseSkins(5, {0, 0, 0, 0}, false, true);
     skins.FinishPendingLoads();
-    TMainFace face(skins);
+    TSkinFace skinFace(skins);
+    TSkinLampSink skinLamps(skins);
+    TMainFace face(skins, skinFace, skinLamps);
     TCountingLampSink none;
     TTerminalSession session(face, drawLamps ? static_cast<TLampSink&>(face) : none);
     TPBX& pbx = session.Pbx;

@@ -20,7 +20,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-TMainFace::TMainFace(TSkinSet& skins) : skins_(skins), face_(skins), lamps_(skins) {
+TMainFace::TMainFace(TSkinSet& skins, TSkinFace& face, TSkinLampSink& lamps)
+    : skins_(skins), face_(face), lamps_(lamps) {
     for (int& f : frames_) f = -1;
 }
 
@@ -44,7 +45,7 @@ bool TFMain::SendTerminalRequest(const TRequest& request) {
 
 TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile_(form->IniFileName) {
     setObjectName(QStringLiteral("Terminal"));
-    Face = new TMainFace(form->FaceCtl->Skins());
+    Face = new TMainFace(form->FaceCtl->Skins(), form->FaceCtl->Face(), form->FaceCtl->Lamps());
     Session = new TTerminalSession(*Face, *Face, this);
     connect(&form->FaceCtl->Skins(), &TSkinSet::SkinsChanged, this, [this] { FaceRebuilt(); });
     Session->Send = [this](const TRequest& r) { return form_->SendTerminalRequest(r); };

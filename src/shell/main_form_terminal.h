@@ -18,12 +18,13 @@ struct TEventOutcome;
 class TSkinSet;
 
 // The terminal draws on the skins of the main form: named elements and state
-// icon through the skin face, lamps through the skin's lamp images, key
-// labels through the labels linked to the key images (code 600 + key).
+// icon through the face controller's skin face (the one its timers draw on),
+// lamps through its lamp sink, key labels through the labels linked to the
+// key images (code 600 + key).
 class TMainFace final : public TPhoneFace, public TLampSink {
 public:
     static constexpr int kKeys = 112;
-    explicit TMainFace(TSkinSet& skins);
+    TMainFace(TSkinSet& skins, TSkinFace& face, TSkinLampSink& lamps);
     bool HasElement(const QString& name) const override { return face_.HasElement(name); }
     QString LabelText(const QString& name) const override { return face_.LabelText(name); }
     void SetLabelText(const QString& name, const QString& text) override { face_.SetLabelText(name, text); }
@@ -42,8 +43,8 @@ public:
 
 private:
     TSkinSet& skins_;
-    TSkinFace face_;
-    TSkinLampSink lamps_;
+    TSkinFace& face_;
+    TSkinLampSink& lamps_;
     int stateIcon_ = -1;
     int frames_[kKeys];
 };
