@@ -24,5 +24,6 @@ private:
     int frontFrame_ = 1;
 };
 
-// The steady state icon of a call state (the first picture of its pair).
+// The steady state icon of a call state (the first picture of its pair, as
+// the terminal draws it).
 int StateIconOf(const QString& callState, int callStatus);
