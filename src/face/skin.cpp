@@ -7,7 +7,6 @@
 #include "platform/tag.h"
 #include "shell/texts.h"
 
-#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
@@ -31,23 +30,6 @@ int Clamp(int v) {
 int ClampPos(int v) {
     return qBound(-kMaxSize, v, 4 * kMaxSize);
 }
-
-// Keeps the label popup menu's request with the label.
-class TLabelMenuFilter : public QObject {
-public:
-    TLabelMenuFilter(TSkin* skin) : QObject(skin), skin_(skin) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::ContextMenu)
-            if (auto* label = qobject_cast<TSkinLabel*>(o)) {
-                emit skin_->LabelMenuRequested(label, static_cast<QContextMenuEvent*>(e)->globalPos());
-                return true;
-            }
-        return false;
-    }
-
-private:
-    TSkin* skin_;
-};
 
 } // namespace
 
@@ -192,7 +174,8 @@ void TSkin::CreateControls() {
             label->setObjectName(row.name);
             label->setGeometry(ClampPos(left_ + d.left), ClampPos(d.top), Clamp(d.width), Clamp(d.height));
             SetTag(label, row.code);
-            label->installEventFilter(new TLabelMenuFilter(this));
+            connect(label, &TSkinLabel::MenuRequested, this,
+                    [this, label](const QPoint& at) { emit LabelMenuRequested(label, at); });
             connect(label, &TSkinLabel::Clicked, this, &TSkin::LabelClick);
             connect(label, &TSkinLabel::DoubleClicked, this, &TSkin::LabelDoubleClick);
             label->show();

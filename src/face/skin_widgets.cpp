@@ -3,6 +3,7 @@
 #include "face/skin_render.h"
 #include "platform/tag.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -100,4 +101,9 @@ void TSkinLabel::mouseReleaseEvent(QMouseEvent* e) {
 void TSkinLabel::mouseDoubleClickEvent(QMouseEvent* e) {
     emit DoubleClicked(objectName());
     QLabel::mouseDoubleClickEvent(e);
+}
+
+void TSkinLabel::contextMenuEvent(QContextMenuEvent* e) {
+    emit MenuRequested(e->globalPos());
+    e->accept();
 }

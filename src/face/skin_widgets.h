@@ -57,10 +57,12 @@ public:
 signals:
     void Clicked(const QString& name);
     void DoubleClicked(const QString& name);
+    void MenuRequested(const QPoint& globalPos);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     bool transparent_;

@@ -6,6 +6,7 @@
 #include "platform/tag.h"
 #include "support/test_home.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -127,6 +128,28 @@ private slots:
         QVERIFY(f.skins->SetLabelTextByCode(623, "B", 1001)); // the module's first key
         QCOMPARE(qobject_cast<QLabel*>(f.skins->Slot(1)->Control("LabelN00E1"))->text(), QString("B"));
         QVERIFY(!f.skins->SetLabelTextByCode(4999, "C", 1001));
+    }
+
+    // A right click on a label asks for the label menu with that label, on
+    // every load of the skins.
+    void label_menu_request() {
+        TFixture f;
+        for (int terminal : {8, 5}) {
+            QVERIFY(f.Choose(terminal, {0, 0, 0, 0}));
+            TSkin* s = f.skins->Slot(0);
+            auto* label = qobject_cast<TSkinLabel*>(s->Control("LabelDISP"));
+            QVERIFY(label);
+            QList<std::pair<TSkinLabel*, QPoint>> asked;
+            const auto c = connect(s, &TSkin::LabelMenuRequested, this,
+                                   [&asked](TSkinLabel* l, const QPoint& at) { asked.append({l, at}); });
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(3, 4), QPoint(30, 40));
+            QCoreApplication::sendEvent(label, &e);
+            disconnect(c);
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].first, label);
+            QCOMPARE(asked[0].second, QPoint(30, 40));
+            QVERIFY(e.isAccepted());
+        }
     }
 
     // A frame already drawn for a code is not drawn again; a new load forgets the cache.
