@@ -489,9 +489,17 @@ bool ImportPhoneBook(TPhoneBook& book, QString* error) {
         SetError(error, QStringLiteral("the new tables could not be moved into ") + folder);
     }
     if (!ok) {
-        // Put every old file back where it was.
+        // Put every old file back where it was. One that cannot go back stays
+        // in the folder set aside, which is then kept.
+        bool restored = true;
         for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-            QFile::rename(it->second, it->first);
+            if (!QFile::rename(it->second, it->first) && it->second.startsWith(old.path() + u'/')) restored = false;
+        if (!restored) {
+            old.setAutoRemove(false);
+            SetError(error, (error ? *error + QStringLiteral("; ") : QString()) +
+                                QStringLiteral("the old tables could not all be put back; they are kept in ") +
+                                old.path());
+        }
         book.OpenTables(folder);
     }
     if (book.TablesOpen()) {
