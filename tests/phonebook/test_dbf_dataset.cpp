@@ -1,6 +1,7 @@
 // Cursors over a table: filters, indexes, locate, bookmarks, editing.
 #include "phonebook/dbf/dbf_dataset.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
     void badFilterKeepsThePreviousOne_data();
     void badFilterKeepsThePreviousOne();
     void indexOrder();
+    void integerFieldsSortAsNumbers();
     void navigationLocateAndBookmarks();
     void editingPostAndCancel();
     void deleteMovesToTheNextRecord();
@@ -105,6 +107,42 @@ void TestDbfDataSet::indexOrder() {
     QCOMPARE(ds_.IndexName(), QString("IDF"));
     QVERIFY(ds_.SetIndexName(""));
     QCOMPARE(Names(), (QStringList{"alpha", "charlie", "bravo"}));
+}
+
+// A table of another program with a binary integer field: sorted by value,
+// not by its little-endian bytes (which would put 256 before 1).
+void TestDbfDataSet::integerFieldsSortAsNumbers() {
+    const QString path = dir_.filePath("ints.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField{"ID", 'I', 4, 0, 0}, TDbfField::Char("NAME", 10)}, nullptr));
+    {
+        TDbfTable t;
+        QVERIFY(t.Open(path, nullptr));
+        for (const char* name : {"c", "a", "b"}) {
+            TDbfRecordBuffer b = t.BlankRecord();
+            t.SetBufferValue(b, 1, QString::fromLatin1(name));
+            QVERIFY(t.Append(b, nullptr) >= 0);
+        }
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const int header = quint8(bytes[8]) | quint8(bytes[9]) << 8;
+    const int record = quint8(bytes[10]) | quint8(bytes[11]) << 8;
+    const qint32 ids[] = {256, 1, 2};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k) bytes[header + r * record + 1 + k] = char((ids[r] >> (8 * k)) & 0xFF);
+    QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
+    f.close();
+
+    TDbfTable ints;
+    QVERIFY(ints.Open(path, nullptr));
+    QCOMPARE(ints.Number(0, 0), 256.0);
+    TDbfDataSet ds;
+    ds.Attach(&ints, {{"ID", "ID"}});
+    QVERIFY(ds.SetIndexName("ID"));
+    QStringList names;
+    for (int i = 0; i < ds.RecordCount(); ++i) names << ints.Text(ds.PhysicalAt(i), 1);
+    QCOMPARE(names, (QStringList{"a", "b", "c"}));
 }
 
 void TestDbfDataSet::navigationLocateAndBookmarks() {

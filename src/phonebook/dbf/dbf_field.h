@@ -27,7 +27,8 @@ struct TDbfField {
     static TDbfField Date(const char* name) { return {QLatin1String(name), 'D', 8, 0, 0}; }
     static TDbfField Memo(const char* name) { return {QLatin1String(name), 'M', 10, 0, 0}; }
 
-    bool IsNumeric() const { return type == 'N' || type == 'F'; }
+    // N, F and the binary integers (I) of other programs' tables.
+    bool IsNumeric() const { return type == 'N' || type == 'F' || type == 'I'; }
 
     // The value of the field's bytes: QString (C, trailing blanks removed),
     // double (N, F), bool (L), QDate (D); an invalid QVariant when blank.
