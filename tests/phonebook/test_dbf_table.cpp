@@ -3,6 +3,7 @@
 #include "support/test_home.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void valuesRoundTripThroughTheFile();
     void headerLayout();
     void tableWithoutMemoHasNoMemoFile();
+    void failedCreateLeavesNoMemoFile();
     void memoRewriteReusesBlocksWhenItFits();
     void deleteFlagInPlace();
     void damagedFilesKeepReadableRecords_data();
@@ -123,6 +125,16 @@ void TestDbfTable::tableWithoutMemoHasNoMemoFile() {
     QVERIFY(TDbfTable::Create(path, {TDbfField::Char("NUM", 20)}, nullptr));
     QCOMPARE(quint8(ReadFile(path)[0]), quint8(0x03));
     QVERIFY(!QFile::exists(Path("plain.fpt")));
+}
+
+// The table cannot be written (a folder holds its name): its memo goes too.
+void TestDbfTable::failedCreateLeavesNoMemoFile() {
+    const QString path = Path("blocked.dbf");
+    QVERIFY(QDir().mkpath(path));
+    QString error;
+    QVERIFY(!TDbfTable::Create(path, AllTypes(), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(Path("blocked.fpt")));
 }
 
 void TestDbfTable::memoRewriteReusesBlocksWhenItFits() {

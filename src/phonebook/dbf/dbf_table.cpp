@@ -94,8 +94,11 @@ bool TDbfTable::Create(const QString& path, const QList<TDbfField>& fields, QStr
     header[headerLength - 1] = 0x0D;
     header.append(kEndOfFile);
 
-    if (memo && !TMemoFile::Create(MemoPathOf(path, false), error)) return false;
-    return TFileHandle::WriteNewFile(path, header, error);
+    const QString memoPath = MemoPathOf(path, false);
+    if (memo && !TMemoFile::Create(memoPath, error)) return false;
+    if (TFileHandle::WriteNewFile(path, header, error)) return true;
+    if (memo) QFile::remove(memoPath); // no table, so no memo of it either
+    return false;
 }
 
 bool TDbfTable::Open(const QString& path, QString* error) {
