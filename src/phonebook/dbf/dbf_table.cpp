@@ -305,7 +305,8 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
         return false;
     }
     const TFileHandle::TStamp now = TFileHandle::PathStamp(path_);
-    if (now.size >= 0 && (now.ino != stamp_.ino || now.dev != stamp_.dev)) {
+    const bool replaced = now.size >= 0 && (now.ino != stamp_.ino || now.dev != stamp_.dev);
+    if (replaced) {
         // Replaced meanwhile: the lock is on the old file; move to the new one.
         file_.Unlock(kLockOffset);
         file_.Close();
@@ -317,8 +318,7 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
             SetError(error, QStringLiteral("the table is locked by another program"));
             return false;
         }
-    }
-    if (!(TFileHandle::PathStamp(path_) == stamp_) && !Reload(error)) {
+    } else if (!(now == stamp_) && !Reload(error)) { // written meanwhile by another program
         file_.Unlock(kLockOffset);
         return false;
     }
