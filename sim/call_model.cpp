@@ -54,10 +54,19 @@ QByteArray TCallModel::State(int line) const {
     return l ? l->State : QByteArray();
 }
 
-int TCallModel::LineOfNumber(const QByteArray& num) const {
-    for (int i = 0; i < s_.Ports.size(); ++i)
-        if (!num.isEmpty() && s_.Ports[i].Port.startsWith("IL") && s_.Ports[i].Num == num) return i;
+int TCallModel::FreeTrunk() const {
+    for (int i = 0; i < s_.Ports.size(); ++i) {
+        if (!s_.Ports[i].Port.startsWith("CO")) continue;
+        bool used = false;
+        for (const TLine* o : lines_) used |= o->Trunk == i;
+        if (!used) return i;
+    }
     return -1;
+}
+
+int TCallModel::LineOfNumber(const QByteArray& num) const {
+    const TSimPort* p = s_.FindLine(num);
+    return p ? int(p - s_.Ports.constData()) : -1;
 }
 
 QByteArray TCallModel::Ans(const char* type, const char* act) const {
@@ -299,13 +308,7 @@ void TCallModel::CallLine(int line, int target) {
 void TCallModel::CallOutside(int line, const QByteArray& number) {
     TLine* l = At(line);
     l->LastDialled = l->Digits;
-    int trunk = -1;
-    for (int i = 0; i < s_.Ports.size() && trunk < 0; ++i) {
-        if (!s_.Ports[i].Port.startsWith("CO")) continue;
-        bool used = false;
-        for (const TLine* o : lines_) used |= o->Trunk == i;
-        if (!used) trunk = i;
-    }
+    const int trunk = FreeTrunk();
     if (trunk < 0) {
         SetState(line, "BUS");
         return;
@@ -434,13 +437,7 @@ QString TCallModel::Ring(const QByteArray& lineNum, const QByteArray& number, co
     TLine* l = At(line);
     if (!l) return QStringLiteral("no line ") + QString::fromLatin1(lineNum);
     if (l->State != "REL") return QStringLiteral("line busy");
-    int trunk = -1;
-    for (int i = 0; i < s_.Ports.size() && trunk < 0; ++i)
-        if (s_.Ports[i].Port.startsWith("CO")) {
-            bool used = false;
-            for (const TLine* o : lines_) used |= o->Trunk == i;
-            if (!used) trunk = i;
-        }
+    const int trunk = FreeTrunk();
     if (trunk < 0) return QStringLiteral("no free trunk");
     l->Trunk = trunk;
     l->Peer = {-1, number, name, s_.Ports[trunk].Port};

@@ -53,6 +53,8 @@ public:
 private:
     struct TLine;
     TLine* At(int line) const;
+    // The first outside line no call holds, -1 when all are taken.
+    int FreeTrunk() const;
     void Comm(int line, const QByteArray& act, const QByteArray& unit);
     void OffHook(int line);
     void OnHook(int line);

@@ -214,12 +214,8 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
     } else if (type == "LIVE") {
         Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") + "\" />");
     } else if (c->handle >= 0 && GetIntAttribute(unit, "Handle") == c->handle && Calls) {
-        const QPointer<QTcpSocket> socket = c->socket;
-        const int handle = c->handle;
-        Calls->Request(c->line, c->cmd, unit, [this, socket, handle](const QByteArray& e) {
-            for (TClient* o : clients_)
-                if (o->socket == socket && socket) Answer(o, WithHandle(e, handle));
-        });
+        // The answers come before Request returns, to this client alone.
+        Calls->Request(c->line, c->cmd, unit, [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
     }
 }
 
@@ -228,9 +224,9 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     if (!forcedOpenRet_.isEmpty()) return refuse(std::exchange(forcedOpenRet_, QByteArray()));
     if (!Scenario.Ready) return refuse("PBXNOTREADY");
     // Values arrive with character references for quotes and angle brackets.
-    const QByteArray user = Ansi::FromUnicode(DecodeText(GetAttributeView(unit, "User")));
-    const QByteArray pass = Ansi::FromUnicode(DecodeText(GetAttributeView(unit, "Pass")));
-    const QByteArray line = Ansi::FromUnicode(DecodeText(GetAttributeView(unit, "Line")));
+    const QByteArray user = Ansi::FromUnicode(GetTextAttribute(unit, "User"));
+    const QByteArray pass = Ansi::FromUnicode(GetTextAttribute(unit, "Pass"));
+    const QByteArray line = Ansi::FromUnicode(GetTextAttribute(unit, "Line"));
     const QByteArray set = GetAttribute(unit, "Set");
     const TSimUser* u = Scenario.FindUser(user);
     if (!u || u->PbxUser != set.contains("PBX")) return refuse("BADUSER");
