@@ -127,9 +127,7 @@ TDisplayTexts savedTexts;
 void TFMain::CreateSkins() {
     auto* host = new TMainFaceHost(this);
     FaceCtl = new TFaceController(this, Face, *host, IniFileName, Folders::InstallFolder(), DataFolder);
-    FaceCtl->MainMenu = PopupMenu1;
-    for (int i = 0; i < 12; ++i)
-        FaceCtl->KeyPad[size_t(i)] = Settings.KeyPad[i];
+    FaceCtl->MainMenu = PopupMenu1; // the key pad comes with the skins (ChooseSkins)
     ImageBg = FaceCtl->Skins().ImageBg(0);
     installEventFilter(new TFaceKeys(this));
     TSkinSet& skins = FaceCtl->Skins();
@@ -171,10 +169,9 @@ void TFMain::ChooseSkins(bool force, int terminal, const std::array<int, 4>& mod
 }
 
 void TFMain::ChooseSkins(bool force) {
-    TPBX pbx;
-    pbx.LoadTerminalIni(TIniFile(IniFileName));
-    const std::array<int, 4> modules{pbx.Line.Ext[0], pbx.Line.Ext[1], pbx.Line.Ext[2], pbx.Line.Ext[3]};
-    ChooseSkins(force, pbx.Line.Terminal, modules);
+    // The terminal model read the line's section of the INI file when it started.
+    const TLine& line = Terminal->Session->Pbx.Line;
+    ChooseSkins(force, line.Terminal, {line.Ext[0], line.Ext[1], line.Ext[2], line.Ext[3]});
 }
 
 void TFMain::FaceRedisplay() {
