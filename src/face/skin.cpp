@@ -60,12 +60,12 @@ TSkin::TSkin(QWidget* face, int slot, QLabel* fg, QLabel* bg, const QString& ini
 
 TSkin::~TSkin() {
     if (pending_ && PendingLoads > 0) --PendingLoads;
+    // All slots share the section; the telephone's values are the ones kept.
+    if (slot_ != 0) return;
     TIniFile ini(iniFile_);
-    if (slot_ == 0) {
-        ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
-        ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
-        ini.WriteBool(kSkin, QStringLiteral("ModifyFce"), Flags.modifyFce);
-    }
+    ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
+    ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
+    ini.WriteBool(kSkin, QStringLiteral("ModifyFce"), Flags.modifyFce);
     ini.WriteString(kSkin, QStringLiteral("Home"), home_);
     ini.WriteInteger(kSkin, QStringLiteral("Off"), codeOffset_);
     ini.WriteInteger(kSkin, QStringLiteral("Left"), left_);

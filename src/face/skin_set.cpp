@@ -39,7 +39,7 @@ TSkinSet::TSkinSet(QWidget* window, QWidget* face, const QString& iniFile, const
 
 TSkinSet::~TSkinSet() {
     delete info_.data();
-    // Slot 0 last, so its "Skin" section stays in the file.
+    // The modules go first, the telephone last (it writes the "Skin" section).
     for (int i = TSkin::SlotCount - 1; i >= 0; --i)
         slots_[size_t(i)].reset();
 }

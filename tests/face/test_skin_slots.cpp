@@ -3,6 +3,7 @@
 #include "face/label_text.h"
 #include "face/skin_set.h"
 #include "face/skin_widgets.h"
+#include "platform/ini_file.h"
 #include "platform/tag.h"
 #include "support/test_home.h"
 
@@ -83,6 +84,20 @@ private slots:
         }
         // The face is the width of the window and as high as the telephone.
         QCOMPARE(f.face->size(), QSize(1600, f.skins->ImageBg(0)->height()));
+    }
+
+    // The slots share the "Skin" section of the INI file: the telephone's
+    // values are the ones kept when the slots go.
+    void skin_section_keeps_the_telephone() {
+        TFixture f;
+        QVERIFY(f.Choose(8, {2, 2, 0, 0}));
+        QVERIFY(f.skins->Slot(1)->Left() > 0 && f.skins->Slot(2)->Left() > f.skins->Slot(1)->Left());
+        const QString ini = f.home.Path() + "/lindar.ini";
+        f.skins.reset();
+        const TIniFile file(ini);
+        QCOMPARE(file.ReadInteger("Skin", "Left", -1), 0);
+        QCOMPARE(file.ReadInteger("Skin", "Off", -1), 0);
+        QCOMPARE(file.ReadString("Skin", "Home", QString()), TSkinFolders::DefaultHome);
     }
 
     void label_text_modes_data() {
