@@ -217,11 +217,7 @@ QStringList TNLS::Languages(const QString& folder) {
 
 QString TNLS::FindFile(const QString& folder, const QString& name) {
     if (name.isEmpty() || name.contains(u'/')) return QString();
-    const QDir dir(folder);
-    if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-    return QString();
+    return Folders::FindFileAnyCase(folder, name);
 }
 
 QString TNLS::DefaultPortName(const QString& code) {

@@ -1,5 +1,6 @@
 #include "phonebook/phone_book.h"
 
+#include "platform/folders.h"
 #include "shell/helpers.h"
 #include "shell/texts.h"
 
@@ -22,13 +23,12 @@ char TypeClass(char type) {
 
 // An existing file of that name in the folder, in any letter case; else the name as given.
 QString FindFile(const QString& folder, const QString& name, bool* exists) {
-    const QDir dir(folder);
-    *exists = true;
-    if (QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
-    for (const QString& candidate : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(candidate);
-    *exists = QFileInfo(dir.filePath(name)).isSymLink(); // a dangling link is not ours to replace
-    return dir.filePath(name);
+    const QString found = Folders::FindFileAnyCase(folder, name);
+    *exists = !found.isEmpty();
+    if (*exists) return found;
+    const QString path = QDir(folder).filePath(name);
+    *exists = QFileInfo(path).isSymLink(); // a dangling link is not ours to replace
+    return path;
 }
 
 } // namespace

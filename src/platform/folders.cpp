@@ -75,4 +75,12 @@ bool MakePrivateFolder(const QString& path) {
     return QFileInfo(clean).isDir();
 }
 
+QString FindFileAnyCase(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return QString();
+}
+
 } // namespace Folders

@@ -20,6 +20,9 @@ QString AppDataPath();
 QString DataFolderOf(const QString& name);
 // Creates the folder with its missing parents, owner-only (0700) for the ones made.
 bool MakePrivateFolder(const QString& path);
+// The path of the file `name` in folder in any letter case, the exact name
+// first; empty when there is none.
+QString FindFileAnyCase(const QString& folder, const QString& name);
 
 // Tests point the executable folder at a fixture.
 void SetExecutableFolderForTests(const QString& folder);

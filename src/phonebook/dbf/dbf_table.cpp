@@ -1,6 +1,7 @@
 #include "phonebook/dbf/dbf_table.h"
 
 #include "platform/code_page.h"
+#include "platform/folders.h"
 
 #include <QDate>
 #include <QDir>
@@ -43,14 +44,7 @@ void SetError(QString* error, const QString& text) {
 QString SiblingPath(const QString& path, const QString& suffix, bool existing) {
     const QFileInfo info(path);
     const QString base = info.completeBaseName();
-    if (existing) {
-        const QDir dir = info.dir();
-        const QString wanted = base + QLatin1Char('.') + suffix;
-        if (QFileInfo::exists(dir.filePath(wanted))) return dir.filePath(wanted);
-        for (const QString& candidate : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (candidate.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(candidate);
-        return QString();
-    }
+    if (existing) return Folders::FindFileAnyCase(info.path(), base + QLatin1Char('.') + suffix);
     const bool upper = !info.suffix().isEmpty() && info.suffix() == info.suffix().toUpper();
     return info.dir().filePath(base + QLatin1Char('.') + (upper ? suffix.toUpper() : suffix.toLower()));
 }
