@@ -1,5 +1,6 @@
 #include "terminal/pbx.h"
 
+#include "nls/nls.h"
 #include "platform/ini_file.h"
 #include "shell/texts.h"
 #include "terminal/lamp.h"
@@ -149,14 +150,7 @@ void TPBX::AddPortInfo(const QString& pbx, const QString& port, const QString& t
 
 void TPBX::SetDefaultName(const QString& languageCode) {
     BuildCatalogue();
-    if (languageCode == u"cz")
-        DefaultName = QStringLiteral("Beze jmena    ");
-    else if (languageCode == u"sk")
-        DefaultName = QStringLiteral("Bez mena      ");
-    else if (languageCode == u"de")
-        DefaultName = QStringLiteral("Ohne Name     ");
-    else
-        DefaultName = QStringLiteral("Untitled      ");
+    DefaultName = TNLS::DefaultPortName(languageCode);
 }
 
 bool TPBX::IsDefaultName(const QString& text) {
