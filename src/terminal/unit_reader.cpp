@@ -9,7 +9,7 @@ QByteArray Name(const QString& name) { return name.toLatin1(); }
 } // namespace
 
 QString TUnitReader::Attribute(const QString& name) const {
-    return Ansi::ToUnicode(Veld::GetAttribute(text_, Name(name)));
+    return Ansi::ToUnicode(Veld::GetAttributeView(text_, Name(name)));
 }
 
 QString TUnitReader::TextAttribute(const QString& name) const { return Veld::GetTextAttribute(text_, Name(name)); }
@@ -21,7 +21,7 @@ QString TUnitReader::MarkedAttribute(const QString& name) const {
 }
 
 QString TUnitReader::UnitAttribute(const QString& name) const {
-    return Ansi::ToUnicode(Veld::GetAttribute(unit_, Name(name)));
+    return Ansi::ToUnicode(Veld::GetAttributeView(unit_, Name(name)));
 }
 
 int TUnitReader::UnitIntAttribute(const QString& name) const { return Veld::GetIntAttribute(unit_, Name(name)); }
