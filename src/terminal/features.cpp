@@ -12,22 +12,13 @@ constexpr bool OfferedByRange(int f) {
            f == 114 || (f >= 116 && f <= 124);
 }
 
-constexpr std::array<uint8_t, kFeatureCount> MakeTable() {
-    std::array<uint8_t, kFeatureCount> table{};
-    for (int f = 0; f < kFeatureCount; ++f)
-        table[f] = OfferedByRange(f) ? 1 : 0;
-    return table;
-}
-
 constexpr int kNever[] = {27, 35, 36, 49, 53, 72, 101, 102, 103, 108, 112, 114};
 constexpr int kSmall[] = {23, 25, 29, 106, 107, 111};
 
 } // namespace
 
-const std::array<uint8_t, kFeatureCount> kFeatureTable = MakeTable();
-
 bool Offered(int feature) {
-    return feature >= 0 && feature < kFeatureCount && (kFeatureTable[feature] & 1);
+    return feature >= 0 && feature < kFeatureCount && OfferedByRange(feature);
 }
 
 bool NeverListed(int feature) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 
 // Exchange features a key can carry, and the terminal functions the catalogue lists.
 namespace Features {
@@ -9,8 +7,6 @@ namespace Features {
 constexpr int kFeatureCount = 125;
 constexpr int kFunctionCount = 40;
 
-// Bit 0: the feature is offered.
-extern const std::array<uint8_t, kFeatureCount> kFeatureTable;
 bool Offered(int feature);
 // Features the catalogue never lists on their own place.
 bool NeverListed(int feature);
