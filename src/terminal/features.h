@@ -1,6 +1,5 @@
 #pragma once
 
-
 // Exchange features a key can carry, and the terminal functions the catalogue lists.
 namespace Features {
 
