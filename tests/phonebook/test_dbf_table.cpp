@@ -52,6 +52,7 @@ private slots:
     void structuralIndexIsSetAsideBeforeTheFirstWrite();
     void changesOfAnotherWriterAreReadBeforeWriting();
     void replacedFileIsFollowed();
+    void otherFieldListIsNotTakenOnReload();
     void writeWaitsForAnotherProcessLock();
 };
 
@@ -356,6 +357,29 @@ void TestDbfTable::replacedFileIsFollowed() {
     QVERIFY(again.Open(path, nullptr));
     QCOMPARE(again.Count(), 1);
     QCOMPARE(again.Value(0, 2).toString(), QStringLiteral("new"));
+}
+
+// Another program rewrites the table with other fields: the open table keeps
+// what it read (its readers hold field numbers), and a write is refused.
+void TestDbfTable::otherFieldListIsNotTakenOnReload() {
+    const QString path = Path("restructured.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Char("NUM", 20), TDbfField::Char("NAME", 10)}, nullptr));
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    TDbfRecordBuffer b = t.BlankRecord();
+    t.SetBufferValue(b, 1, QStringLiteral("kept"));
+    QVERIFY(t.Append(b, nullptr) >= 0);
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Number("X", 5)}, nullptr));
+    t.ReloadIfChanged();
+    QCOMPARE(t.Fields().size(), 2);
+    QCOMPARE(t.Text(0, 1), QStringLiteral("kept"));
+    QString error;
+    QVERIFY(t.Append(t.BlankRecord(), &error) < 0);
+    QVERIFY(!error.isEmpty());
+    TDbfTable other;
+    QVERIFY(other.Open(path, nullptr));
+    QCOMPARE(other.Fields().size(), 1);
+    QCOMPARE(other.Count(), 0);
 }
 
 void TestDbfTable::writeWaitsForAnotherProcessLock() {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -38,6 +39,13 @@ void PutDate(QByteArray& header) {
 
 void SetError(QString* error, const QString& text) {
     if (error) *error = text;
+}
+
+bool SameFields(const QList<TDbfField>& a, const QList<TDbfField>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TDbfField& x, const TDbfField& y) {
+        return x.name == y.name && x.type == y.type && x.length == y.length && x.decimals == y.decimals &&
+               x.offset == y.offset;
+    });
 }
 
 // A file of the same name with another suffix, in any letter case.
@@ -192,6 +200,12 @@ bool TDbfTable::Parse(QByteArray bytes, QString* error) {
     }
     if (fields.isEmpty()) {
         SetError(error, QStringLiteral("the table has no fields"));
+        return false;
+    }
+    // Readers of an open table hold its field numbers: another structure is
+    // refused like a damaged file, and what was read stays.
+    if (open_ && !SameFields(fields, fields_)) {
+        SetError(error, QStringLiteral("the table was changed by another program"));
         return false;
     }
     const qint64 stated = GetLittle(bytes, 4, 4);
