@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QHostAddress heard(p.value(searchListen));
-    if (!heard.isLoopback() && heard != QHostAddress(QStringLiteral("127.255.255.255"))) heard = host;
+    if (!heard.isLoopback()) heard = host; // 127.255.255.255 is loopback too
     if (!sim.ListenSearch(heard, quint16(p.value(searchPort).toUInt())) &&
         !sim.ListenSearch(host, quint16(p.value(searchPort).toUInt())))
         std::fprintf(stderr, "lindar-pbxsim: search not answered (port busy)\n");

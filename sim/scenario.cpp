@@ -12,10 +12,8 @@ QByteArray Bytes(const TIniFile& ini, const QString& section, const char* key, c
 
 // Keys of a line unless the scenario gives them: DSS keys of the first four
 // lines and two trunks, then functions (two-digit hexadecimal kind and param).
-QByteArray DefaultDss(int) {
-    return "010001010102010301800181" // DSS IL1-IL4, CO1, CO2
-           "0215021602020219021702180220021A"; // functions 21, 22, 2, 25, 23, 24, 32, 26
-}
+constexpr char kDefaultDss[] = "010001010102010301800181" // DSS IL1-IL4, CO1, CO2
+                               "0215021602020219021702180220021A"; // functions 21, 22, 2, 25, 23, 24, 32, 26
 
 void Fill(TScenario& s, const TIniFile& ini) {
     const QString pbx = QStringLiteral("Pbx");
@@ -44,7 +42,7 @@ void Fill(TScenario& s, const TIniFile& ini) {
         s.Ports.append(p);
         TSimLineSettings l;
         const QString ls = QStringLiteral("Line") + Ansi::ToUnicode(p.Num);
-        l.Dss = Bytes(ini, ls, "Dss", DefaultDss(i - 1));
+        l.Dss = Bytes(ini, ls, "Dss", kDefaultDss);
         l.Flg = Bytes(ini, ls, "Flg", {});
         l.Tones = Bytes(ini, ls, "Tones", l.Tones);
         l.CFU = Bytes(ini, ls, "CFU", l.CFU);
