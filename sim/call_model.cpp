@@ -58,7 +58,8 @@ int TCallModel::FreeTrunk() const {
     for (int i = 0; i < s_.Ports.size(); ++i) {
         if (!s_.Ports[i].Port.startsWith("CO")) continue;
         bool used = false;
-        for (const TLine* o : lines_) used |= o->Trunk == i;
+        for (const TLine* o : lines_)
+            used |= o->Trunk == i;
         if (!used) return i;
     }
     return -1;

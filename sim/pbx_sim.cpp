@@ -215,7 +215,8 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
         Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") + "\" />");
     } else if (c->handle >= 0 && GetIntAttribute(unit, "Handle") == c->handle && Calls) {
         // The answers come before Request returns, to this client alone.
-        Calls->Request(c->line, c->cmd, unit, [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
+        Calls->Request(c->line, c->cmd, unit,
+                       [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
     }
 }
 

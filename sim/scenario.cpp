@@ -12,7 +12,7 @@ QByteArray Bytes(const TIniFile& ini, const QString& section, const char* key, c
 
 // Keys of a line unless the scenario gives them: DSS keys of the first four
 // lines and two trunks, then functions (two-digit hexadecimal kind and param).
-constexpr char kDefaultDss[] = "010001010102010301800181" // DSS IL1-IL4, CO1, CO2
+constexpr char kDefaultDss[] = "010001010102010301800181"          // DSS IL1-IL4, CO1, CO2
                                "0215021602020219021702180220021A"; // functions 21, 22, 2, 25, 23, 24, 32, 26
 
 void Fill(TScenario& s, const TIniFile& ini) {

@@ -25,4 +25,6 @@ TFaceBlink::TTick TFaceBlink::Tick(const QString& callState, int callStatus, boo
     return out;
 }
 
-int StateIconOf(const QString& callState, int callStatus) { return TCallView::StateIcons(callState, callStatus).first; }
+int StateIconOf(const QString& callState, int callStatus) {
+    return TCallView::StateIcons(callState, callStatus).first;
+}

@@ -54,7 +54,8 @@ inline unsigned Equal16(const char* p, __m128i want) {
 }
 // Positions i of the block at p where p[i] is a and q[i] is b.
 inline unsigned EqualBoth16(const char* p, __m128i a, const char* q, __m128i b) {
-    return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(Load16(p), a), _mm_cmpeq_epi8(Load16(q), b))));
+    return unsigned(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(Load16(p), a), _mm_cmpeq_epi8(Load16(q), b))));
 }
 #endif
 
@@ -84,8 +85,7 @@ inline std::ptrdiff_t FindFiltered(const char* p, std::ptrdiff_t n, std::ptrdiff
         const __m128i wantA = _mm_set1_epi8(a);
         const __m128i wantB = _mm_set1_epi8(b);
         return ScanBlocks(
-            starts,
-            [&](std::ptrdiff_t at) { return EqualBoth16(p + at, wantA, p + at + probe, wantB); },
+            starts, [&](std::ptrdiff_t at) { return EqualBoth16(p + at, wantA, p + at + probe, wantB); },
             rest);
     }
 #endif

@@ -6,7 +6,8 @@ namespace LinkDialogs {
 QLineEdit* AddressEdit(QWidget* parent, const char* name) {
     auto* edit = Named<QLineEdit>(parent, name);
     edit->setMaxLength(15);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]{0,15}")), edit));
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]{0,15}")), edit));
     return edit;
 }
 } // namespace LinkDialogs

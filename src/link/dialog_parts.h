@@ -15,8 +15,7 @@ inline Qt::WindowFlags BareDialogFlags() {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
 // A child control with its object name, its tag when not 0, and its text.
-template <class W>
-W* Named(QWidget* parent, const char* name, int tag = 0, const QString& text = QString()) {
+template <class W> W* Named(QWidget* parent, const char* name, int tag = 0, const QString& text = QString()) {
     auto* w = new W(parent);
     w->setObjectName(QLatin1String(name));
     if (tag) SetTag(w, tag);

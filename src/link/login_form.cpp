@@ -34,7 +34,8 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
     ButtonServer = Button(this, "ButtonServer", 551, QStringLiteral("..."));
     for (QPushButton* b : {ButtonAttr, ButtonServer}) b->setFixedWidth(28);
     CheckBoxPBX = Named<QCheckBox>(this, "CheckBoxPBX", 2005, QStringLiteral("PBX User"));
-    CheckBoxAutoLogin = Named<QCheckBox>(this, "CheckBoxAutoLogin", 2008, QStringLiteral("Log in automatically"));
+    CheckBoxAutoLogin =
+        Named<QCheckBox>(this, "CheckBoxAutoLogin", 2008, QStringLiteral("Log in automatically"));
     BitBtnOk = Button(this, "BitBtnOk", 1, QStringLiteral("OK"));
     BitBtnCanc = Button(this, "BitBtnCanc", 2, QStringLiteral("Cancel"));
     BitBtnOk->setDefault(true);

@@ -158,7 +158,9 @@ QHostAddress TFXML::SearchTarget() const {
     return a.isNull() ? QHostAddress(QHostAddress::Broadcast) : a;
 }
 
-QWidget* TFXML::DialogOwner() { return FMain ? static_cast<QWidget*>(FMain) : this; }
+QWidget* TFXML::DialogOwner() {
+    return FMain ? static_cast<QWidget*>(FMain) : this;
+}
 
 void TFXML::ShowOpenFailed() {
     Link->Connected = false;
@@ -176,7 +178,9 @@ void TFXML::ShowOpenFailed() {
 
 void TFXML::ShowPbxSearch(bool first) {
     TFXmlFind dialog(DialogOwner(), SearchTarget());
-    if (FMain) dialog.SetLogin(FMain->Settings.User, FMain->Settings.Pass, FMain->Settings.Line, FMain->Settings.PbxUser);
+    if (FMain)
+        dialog.SetLogin(FMain->Settings.User, FMain->Settings.Pass, FMain->Settings.Line,
+                        FMain->Settings.PbxUser);
     CenterForm(DialogOwner(), &dialog);
     const int result = dialog.exec();
     if (result == TFXmlFind::mrRetry) {

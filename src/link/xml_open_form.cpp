@@ -13,7 +13,8 @@ TFXmlOpen::TFXmlOpen(QWidget* parent) : QDialog(parent, LinkDialogs::BareDialogF
     setObjectName(QStringLiteral("FXmlOpen"));
     SetTag(this, 9400);
     setWindowTitle(QStringLiteral("Otevirani spojeni s VELD"));
-    Label1 = Named<QLabel>(this, "Label1", 9401, QStringLiteral("Nohu otevrit spojeni VELD. Spatna adresa nebo server nebezi."));
+    Label1 = Named<QLabel>(this, "Label1", 9401,
+                           QStringLiteral("Nohu otevrit spojeni VELD. Spatna adresa nebo server nebezi."));
     Label1->setWordWrap(true);
     Label2 = Named<QLabel>(this, "Label2");
     ButtonRetry = Button(this, "ButtonRetry", 8, QStringLiteral("Znova otevrit"));

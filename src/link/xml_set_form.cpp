@@ -41,7 +41,8 @@ TFXmlSet::TFXmlSet(QWidget* parent) : QDialog(parent) {
     TabSheetTCP = page("TabSheetTCP");
     LabelIP = Named<QLabel>(TabSheetTCP, "LabelIP", 7021, QStringLiteral("IP adresa:"));
     MaskEditIP = AddressEdit(TabSheetTCP, "MaskEditIP");
-    LabelWarn = Named<QLabel>(TabSheetTCP, "LabelWarn", 7022, QStringLiteral("Povoleno pouze p\u0159i zav\u0159en\u00E9m portu !"));
+    LabelWarn = Named<QLabel>(TabSheetTCP, "LabelWarn", 7022,
+                              QStringLiteral("Povoleno pouze p\u0159i zav\u0159en\u00E9m portu !"));
     LabelWarn->setStyleSheet(QStringLiteral("color: red"));
     auto* tcp = new QVBoxLayout(TabSheetTCP);
     auto* row = new QHBoxLayout;

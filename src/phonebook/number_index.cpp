@@ -72,8 +72,8 @@ int TNumberIndex::FirstMatch(const QString& normalised) const {
         // Entries starting with key form one range of the sorted list.
         const auto lower = std::lower_bound(suffixes_.begin(), suffixes_.end(), key,
                                             [](const TEntry& e, const QString& k) { return e.reversed < k; });
-        const auto upper = std::partition_point(lower, suffixes_.end(),
-                                                [&key](const TEntry& e) { return e.reversed.startsWith(key); });
+        const auto upper = std::partition_point(
+            lower, suffixes_.end(), [&key](const TEntry& e) { return e.reversed.startsWith(key); });
         if (lower != upper) {
             const int first =
                 RangeMinimum(size_t(lower - suffixes_.begin()), size_t(upper - suffixes_.begin()));

@@ -493,12 +493,14 @@ bool ImportPhoneBook(TPhoneBook& book, QString* error) {
         // in the folder set aside, which is then kept.
         bool restored = true;
         for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-            if (!QFile::rename(it->second, it->first) && it->second.startsWith(old.path() + u'/')) restored = false;
+            if (!QFile::rename(it->second, it->first) && it->second.startsWith(old.path() + u'/'))
+                restored = false;
         if (!restored) {
             old.setAutoRemove(false);
-            SetError(error, (error ? *error + QStringLiteral("; ") : QString()) +
-                                QStringLiteral("the old tables could not all be put back; they are kept in ") +
-                                old.path());
+            SetError(error,
+                     (error ? *error + QStringLiteral("; ") : QString()) +
+                         QStringLiteral("the old tables could not all be put back; they are kept in ") +
+                         old.path());
         }
         book.OpenTables(folder);
     }

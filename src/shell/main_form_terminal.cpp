@@ -2,14 +2,14 @@
 // elements of the dispatch, sending terminal commands and the face keyboard.
 #include "shell/main_form_terminal.h"
 
+#include "face/face_controller.h"
+#include "face/skin_set.h"
 #include "link/link.h"
 #include "link/xml_form.h"
 #include "nls/nls.h"
 #include "phonebook/phone_book.h"
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
-#include "face/face_controller.h"
-#include "face/skin_set.h"
 #include "terminal/request.h"
 #include "terminal/request_writer.h"
 #include "terminal/terminal_session.h"

@@ -6,8 +6,7 @@
 namespace {
 
 // An attribute name written in the code: the literal itself, not copied.
-template <size_t N>
-QString Att(const char16_t (&name)[N]) {
+template <size_t N> QString Att(const char16_t (&name)[N]) {
     return QString::fromRawData(reinterpret_cast<const QChar*>(name), qsizetype(N - 1));
 }
 

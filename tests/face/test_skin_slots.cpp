@@ -155,8 +155,10 @@ private slots:
             auto* label = qobject_cast<TSkinLabel*>(s->Control("LabelDISP"));
             QVERIFY(label);
             QList<std::pair<TSkinLabel*, QPoint>> asked;
-            const auto c = connect(s, &TSkin::LabelMenuRequested, this,
-                                   [&asked](TSkinLabel* l, const QPoint& at) { asked.append({l, at}); });
+            const auto c =
+                connect(s, &TSkin::LabelMenuRequested, this, [&asked](TSkinLabel* l, const QPoint& at) {
+                    asked.append({l, at});
+                });
             QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(3, 4), QPoint(30, 40));
             QCoreApplication::sendEvent(label, &e);
             disconnect(c);

@@ -130,7 +130,8 @@ void TestDbfDataSet::integerFieldsSortAsNumbers() {
     const int record = quint8(bytes[10]) | quint8(bytes[11]) << 8;
     const qint32 ids[] = {256, 1, 2};
     for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 4; ++k) bytes[header + r * record + 1 + k] = char((ids[r] >> (8 * k)) & 0xFF);
+        for (int k = 0; k < 4; ++k)
+            bytes[header + r * record + 1 + k] = char((ids[r] >> (8 * k)) & 0xFF);
     QVERIFY(f.seek(0) && f.write(bytes) == bytes.size());
     f.close();
 
@@ -141,7 +142,8 @@ void TestDbfDataSet::integerFieldsSortAsNumbers() {
     ds.Attach(&ints, {{"ID", "ID"}});
     QVERIFY(ds.SetIndexName("ID"));
     QStringList names;
-    for (int i = 0; i < ds.RecordCount(); ++i) names << ints.Text(ds.PhysicalAt(i), 1);
+    for (int i = 0; i < ds.RecordCount(); ++i)
+        names << ints.Text(ds.PhysicalAt(i), 1);
     QCOMPARE(names, (QStringList{"a", "b", "c"}));
 }
 

@@ -84,7 +84,8 @@ bool TDbfFilter::Compile(const QString& expression, const TDbfTable& table, QStr
             if (!ok) return fail(QStringLiteral("a value is expected"));
             term.numeric = true;
         }
-        if (term.numeric != table.Fields()[term.field].IsNumeric()) return fail(QStringLiteral("the value does not suit the field"));
+        if (term.numeric != table.Fields()[term.field].IsNumeric())
+            return fail(QStringLiteral("the value does not suit the field"));
         groups.last().append(term);
         if (sc.AtEnd()) break;
         if (sc.Keyword("AND")) continue;
