@@ -1,14 +1,15 @@
 #include "link/xml_form.h"
 #include "phonebook/phonebook_cli.h"
+#include "platform/quit_signals.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
-#include "platform/quit_signals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 
 #include <exception>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // Phone book commands run without a display and without any window.
@@ -26,15 +27,18 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         // The whole-run forms, in this order; freed in reverse.
-        auto* main = new TFMain;
-        auto* link = new TFXML(main); // the link window: starts connecting
-        auto* about = new TFAbout(main);
-        InstallQuitSignals(main, [main] { main->close(); });
+        auto main = std::make_unique<TFMain>();
+        // The link window: starts connecting.
+        auto link = std::make_unique<TFXML>(main->Session(), main->IniFileName(),
+                                            main->DataFolder() + QStringLiteral("XML.trc"), main.get());
+        main->AttachLinkWindow(link.get());
+        auto about = std::make_unique<TFAbout>(main.get());
+        InstallQuitSignals(main.get(), [m = main.get()] { m->close(); });
         main->show();
         app.exec();
-        delete about;
-        delete link;
-        delete main;
+        about.reset();
+        link.reset();
+        main.reset();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("K7 PBX Lindar"), QString::fromLocal8Bit(e.what()));
     }

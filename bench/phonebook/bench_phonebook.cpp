@@ -4,7 +4,7 @@
 // first row, opening against reading the file's bytes, appending against
 // one plain write of a record.
 #include "phonebook/phone_book.h"
-#include "shell/helpers.h"
+#include "common/helpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

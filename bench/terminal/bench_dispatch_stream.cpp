@@ -8,6 +8,7 @@
 #include "link/link_host.h"
 #include "face/skin_set.h"
 #include "shell/main_form_terminal.h"
+#include "terminal/memory_face.h"
 #include "terminal/terminal_session.h"
 
 #include "bench_model.h"
@@ -92,7 +93,8 @@ void Run(benchmark::State& state, bool drawLamps) {
     TSkinLampSink skinLamps(skins);
     TMainFace face(skins, skinFace, skinLamps);
     TCountingLampSink none;
-    TTerminalSession session(face, drawLamps ? static_cast<TLampSink&>(face) : none);
+    TMemoryHost terminalHost;
+    TTerminalSession session(face, drawLamps ? static_cast<TLampSink&>(face) : none, terminalHost);
     TPBX& pbx = session.Pbx;
     FillBenchModel(pbx);
     THost host;

@@ -3,6 +3,8 @@
 #include "face/skin_widgets.h"
 #include "platform/tag.h"
 #include "platform/virtual_keys.h"
+#include "terminal/call_view.h"
+#include "terminal/line.h"
 #include "terminal/terminal_commands.h"
 
 #include <QAction>
@@ -84,6 +86,23 @@ TFaceController::TFaceController(QWidget* window, QWidget* face, TFaceHost& host
 
 TFaceController::~TFaceController() = default;
 
+void TFaceController::Attach(const TCallView& view, const TLine& line) {
+    view_ = &view;
+    line_ = &line;
+}
+
+QString TFaceController::CallState() const {
+    return view_ && !view_->CallState.isEmpty() ? view_->CallState : QStringLiteral("REL");
+}
+
+int TFaceController::CallStatus() const { return view_ && !view_->CallState.isEmpty() ? view_->CallStatus : 0; }
+
+TForwardingTexts TFaceController::Forwarding() const {
+    if (!line_) return {};
+    return {line_->ForwardingText(3), line_->ForwardingText(0), line_->ForwardingText(1), line_->ForwardingText(2),
+            line_->ForwardingText(4)};
+}
+
 void TFaceController::SessionChanged(bool open) {
     for (QTimer* t : {TimerKlik, TimerForw})
         open ? t->start() : t->stop();
@@ -150,29 +169,31 @@ bool TFaceController::FormKeyPress(QKeyEvent* e) {
 }
 
 void TFaceController::TimerKlikTimer() {
-    const TFaceBlink::TTick t = blink_.Tick(State.CallState, State.CallStatus, State.FrontsWaiting);
+    const TFaceBlink::TTick t =
+        blink_.Tick(CallState(), CallStatus(), view_ && view_->FrontsWaiting);
     if (t.icon >= 0) faceView_->SetStateIcon(t.icon);
     if (t.frontFrame >= 0) faceView_->SetImageFrame(QStringLiteral("ImageFRONT"), t.frontFrame);
 }
 
 void TFaceController::TimerForwTimer() {
-    const TForwardingCycle::TTick t = forwarding_.Tick(State.StatusMode, State.CallState, State.Forwarding,
+    const QString state = CallState();
+    const TForwardingCycle::TTick t = forwarding_.Tick(view_ ? view_->StatusMode : -1, state, Forwarding(),
                                                        [this](int n) { return host_.LanguageText(n); });
     if (t.showNormal)
-        host_.ShowStatus(-1, State.CallState);
+        host_.ShowStatus(-1, state);
     else if (!t.text.isEmpty())
         faceView_->SetLabelText(QStringLiteral("LabelSTAT"), t.text);
 }
 
 void TFaceController::Redisplay() {
     blink_.ForgetIcon();
-    const int icon = StateIconOf(State.CallState, State.CallStatus);
+    const int icon = StateIconOf(CallState(), CallStatus());
     blink_.Take(icon);
     faceView_->SetStateIcon(icon);
 }
 
-void TFaceController::ActivateOnState(const QString& newState, const TActivationSettings& s) {
-    const TActivation a = ActivationOnState(newState, State.CallState, s);
+void TFaceController::ActivateOnState(const QString& previousState, const TActivationSettings& s) {
+    const TActivation a = ActivationOnState(CallState(), previousState, s);
     if (!(a == TActivation())) host_.ApplyActivation(a);
 }
 

@@ -17,6 +17,8 @@
 class QKeyEvent;
 class QMenu;
 class QTimer;
+class TCallView;
+class TLine;
 class TTerminalCommands;
 class TSkinLabel;
 
@@ -39,17 +41,9 @@ public:
     virtual void ApplyActivation(const TActivation& a) = 0;
 };
 
-// What the exchange last told of the line, as the face timers read it.
-struct TFaceCallState {
-    QString CallState = QStringLiteral("REL");
-    int CallStatus = 0;
-    int StatusMode = -1;
-    bool FrontsWaiting = false;
-    TForwardingTexts Forwarding;
-};
-
 // The phone face's behaviour over the skin slots: keys, keyboard, blinking,
-// status line cycle, clock and window activation.
+// status line cycle, clock and window activation. Its timers read the
+// terminal's call view and line (Attach), the one call state of the program.
 class TFaceController : public QObject {
     Q_OBJECT
 public:
@@ -60,7 +54,8 @@ public:
     TSkinSet& Skins() { return *skins_; }
     TSkinFace& Face() { return *faceView_; }
     TSkinLampSink& Lamps() { return *lamps_; }
-    TFaceCallState State;
+    // The terminal's call view and line, read by the timers; until then the face is idle.
+    void Attach(const TCallView& view, const TLine& line);
     bool DblClick = false;
     std::array<int, 12> KeyPad{};
     QMenu* MainMenu = nullptr; // searched for the shortcuts of keys the face gets
@@ -79,7 +74,10 @@ public:
     void TimerForwTimer();
     // WM_REDISPLAY: the state icon drawn again.
     void Redisplay();
-    void ActivateOnState(const QString& newState, const TActivationSettings& s);
+    // A STATE arrived: the window follows the new state (the view's) as configured.
+    void ActivateOnState(const QString& previousState, const TActivationSettings& s);
+    // The forwarding texts of the line, as the status line cycles them.
+    TForwardingTexts Forwarding() const;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -92,8 +90,12 @@ private:
     void LabelDoubleClick(const QString& name);
     void ShowLabelMenu(TSkinLabel* label, const QPoint& pos);
 
+    QString CallState() const;
+    int CallStatus() const;
     QWidget* window_;
     TFaceHost& host_;
+    const TCallView* view_ = nullptr;
+    const TLine* line_ = nullptr;
     std::unique_ptr<TSkinSet> skins_;
     std::unique_ptr<TSkinFace> faceView_;
     std::unique_ptr<TSkinLampSink> lamps_;

@@ -5,7 +5,7 @@
 #include "face/skin_widgets.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
-#include "shell/texts.h"
+#include "common/texts.h"
 
 #include <QFileInfo>
 #include <QLabel>

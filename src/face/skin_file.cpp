@@ -1,7 +1,7 @@
 #include "face/skin_file.h"
 
 #include "platform/ini_file.h"
-#include "shell/helpers.h"
+#include "common/helpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "face/skin_folders.h"
 
-#include "shell/helpers.h"
+#include "common/helpers.h"
 
 #include <QDir>
 #include <QFileInfo>

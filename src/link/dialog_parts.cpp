@@ -5,9 +5,10 @@
 namespace LinkDialogs {
 QLineEdit* AddressEdit(QWidget* parent, const char* name) {
     auto* edit = Named<QLineEdit>(parent, name);
-    edit->setMaxLength(15);
+    // IPv4, IPv6 (with a zone) or a host name.
+    edit->setMaxLength(255);
     edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9. ]{0,15}")), edit));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9.:%_\\- ]{0,255}")), edit));
     return edit;
 }
 } // namespace LinkDialogs

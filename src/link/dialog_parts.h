@@ -26,6 +26,6 @@ template <class W> W* Named(QWidget* parent, const char* name, int tag = 0, cons
 inline QPushButton* Button(QWidget* parent, const char* name, int tag, const QString& text) {
     return Named<QPushButton>(parent, name, tag, text);
 }
-// The address field: digits, dots and blanks, at most 15 characters.
+// The address field: an IPv4 or IPv6 address or a host name.
 QLineEdit* AddressEdit(QWidget* parent, const char* name);
 } // namespace LinkDialogs

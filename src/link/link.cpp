@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 using namespace Veld;
 
 TLink::TLink(TLinkHost* host, QObject* parent) : QObject(parent), host_(host) {
@@ -32,6 +34,7 @@ void TLink::ApplySettings() {
 }
 
 void TLink::OpenLink(bool start) {
+    if (stopped_) return;
     if (!host_->LoginLine().isEmpty()) {
         CloseLink();
         auto* socket = new QTcpSocket(this);
@@ -83,22 +86,25 @@ bool TLink::SendRequest() {
 }
 
 void TLink::ReadSocket() {
-    if (reading_) return; // a handler is running; its data waits in the socket
+    // A handler is running, or the dispatch is held: the data waits.
+    if (reading_ || held_) return;
     reading_ = true;
     const quint64 gen = generation_;
-    while (socket_ && gen == generation_ && socket_->bytesAvailable() > 0) {
+    for (;;) {
+        // Units cut before a hold go first.
+        QByteArrayView unit;
+        while (!held_ && gen == generation_ && cutter_.Next(unit)) DispatchUnit(unit.toByteArray());
+        if (held_ || gen != generation_) break;
+        if (cutter_.Compact())
+            TraceAdd(QByteArray("-- a unit of more than ") + QByteArray::number(TUnitCutter::kCapacity) +
+                     " bytes was dropped; reading on from the next \">\"");
+        if (!socket_ || socket_->bytesAvailable() <= 0) break;
         const qint64 n = socket_->read(cutter_.Tail(), cutter_.Free());
         if (n < 0) {
             brokenPending_ = true;
             break;
         }
         cutter_.Commit(n);
-        QByteArrayView unit;
-        while (gen == generation_ && cutter_.Next(unit)) DispatchUnit(unit.toByteArray());
-        if (gen != generation_) break;
-        if (cutter_.Compact())
-            TraceAdd(QByteArray("-- a unit of more than ") + QByteArray::number(TUnitCutter::kCapacity) +
-                     " bytes was dropped; reading on from the next \">\"");
     }
     reading_ = false;
     if (brokenPending_) {
@@ -109,7 +115,33 @@ void TLink::ReadSocket() {
         }
     }
     // A new connection opened by a handler may have data waiting.
-    if (socket_ && socket_->bytesAvailable() > 0) QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
+    if (!held_ && socket_ && socket_->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
+}
+
+void TLink::ReleaseDispatch() {
+    if (held_ == 0 || --held_ > 0) return;
+    QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
+}
+
+void TLink::PauseTimers() {
+    connectPaused_ = connectPaused_ || TimerConnect->isActive();
+    reopenPaused_ = reopenPaused_ || TimerReopen->isActive();
+    TimerConnect->stop();
+    TimerReopen->stop();
+}
+
+void TLink::ResumeTimers() {
+    if (stopped_) return;
+    if (std::exchange(connectPaused_, false)) TimerConnect->start();
+    if (std::exchange(reopenPaused_, false)) TimerReopen->start();
+}
+
+void TLink::StopReconnecting() {
+    stopped_ = true;
+    connectPaused_ = reopenPaused_ = false;
+    TimerConnect->stop();
+    TimerReopen->stop();
 }
 
 void TLink::SocketError() {
@@ -127,7 +159,7 @@ void TLink::LinkBroken() {
     HandleClose(QByteArray("Ret=\"CLOSESRV\""));
     CloseLink();
     ReconnectMode = true;
-    TimerReopen->start();
+    if (!stopped_) TimerReopen->start();
 }
 
 void TLink::DispatchUnit(const QByteArray& unit) {
@@ -191,8 +223,8 @@ void TLink::TimerConnectTimer() {
     if (ReconnectMode) {
         CloseLink();
         TimerReopen->start();
-    } else if (OnConnectFailed) {
-        OnConnectFailed(host_->LoginLine().isEmpty());
+    } else if (!stopped_) {
+        emit connectFailed(host_->LoginLine().isEmpty());
     }
 }
 

@@ -18,7 +18,8 @@ class TLinkHost;
 // The one TCP connection to the exchange: connecting, reading and cutting
 // units, dispatch, sending requests, keepalive and the silent reconnect.
 // Event driven; a unit is dispatched only after the previous handler has
-// returned, and a handler that runs a modal loop pauses reading.
+// returned, and while the dispatch is held (a box about an element waits
+// for its answer) the next units stay in the buffer.
 class TLink : public QObject {
     Q_OBJECT
 public:
@@ -71,12 +72,22 @@ public:
     void TimerReopenTimer() { OpenLink(true); }
     void TimerLiveTimer();
 
-    // Connect time-out outside reconnect mode: the window shows the search
-    // (no line configured) or the "cannot connect" dialog.
-    std::function<void(bool noLine)> OnConnectFailed;
+    // Units wait from HoldDispatch until the matching ReleaseDispatch.
+    void HoldDispatch() { ++held_; }
+    void ReleaseDispatch();
+    bool DispatchHeld() const { return held_ > 0; }
+    // The connect and reconnect timers stop while a dialog about the link is
+    // open, and go on from where they were after it.
+    void PauseTimers();
+    void ResumeTimers();
+    // Exit: no further connect attempts or reconnects.
+    void StopReconnecting();
 
 signals:
     void unitDispatched(const QByteArray& unit);
+    // Connect time-out outside reconnect mode: the window shows the search
+    // (no line configured) or the "cannot connect" dialog.
+    void connectFailed(bool noLine);
 
 private:
     void ReadSocket();
@@ -89,6 +100,9 @@ private:
     TElementAssembler assembler_;
     Veld::TRequest request_;
     bool reading_ = false;
+    int held_ = 0;
+    bool stopped_ = false;
+    bool connectPaused_ = false, reopenPaused_ = false;
     bool brokenPending_ = false;
     quint64 generation_ = 0; // counts sockets, so a handler's CloseLink stops the read loop
 };

@@ -3,8 +3,6 @@
 #include "link/codec.h"
 #include "platform/code_page.h"
 
-#include <QFile>
-
 void TLinkTrace::TraceAdd(QByteArrayView text) {
     if (!ShowLive && Veld::Contains(text, "Type=\"LIVE\"")) return;
     qsizetype from = 0;
@@ -13,7 +11,7 @@ void TLinkTrace::TraceAdd(QByteArrayView text) {
         qsizetype cut = Veld::Find(text, "\r\n", from);
         if (cut < 0) cut = text.size();
         const QByteArray piece = Veld::MaskPassword(text.sliced(from, cut - from));
-        if (lines_.size() > MaxList) {
+        while (lines_.size() > MaxList && !lines_.isEmpty()) {
             lines_.removeFirst();
             if (OnFirstRemoved) OnFirstRemoved();
         }
@@ -24,15 +22,26 @@ void TLinkTrace::TraceAdd(QByteArrayView text) {
     }
 }
 
+void TLinkTrace::CloseFile() { file_.close(); }
+
 void TLinkTrace::TraceToFile(QByteArrayView line) {
-    if (!FileEnabled || FilePath.isEmpty()) return;
+    if (!FileEnabled || FilePath.isEmpty()) {
+        if (file_.isOpen()) file_.close();
+        return;
+    }
     if (!written_) {
         written_ = true;
         if (FileErase) QFile::remove(FilePath);
     }
-    QFile file(FilePath);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(line.data(), line.size());
-    file.write("\r\n");
+    if (!file_.isOpen() || file_.fileName() != FilePath) {
+        file_.close();
+        file_.setFileName(FilePath);
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return;
+        file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QByteArray out;
+    out.reserve(line.size() + 2);
+    out.append(line.data(), line.size());
+    out.append("\r\n");
+    file_.write(out);
 }

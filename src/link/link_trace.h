@@ -2,13 +2,15 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
 // The trace of the link: every unit received and every request sent, in a
-// bounded list and optionally in the file "XML.trc". Passwords are masked.
+// bounded list and optionally in the file "XML.trc" (kept open while
+// tracing, owner-only). Passwords are masked.
 class TLinkTrace {
 public:
     bool ShowLive = false;
@@ -23,9 +25,12 @@ public:
 
     void TraceAdd(QByteArrayView text);
     const QList<QString>& Lines() const { return lines_; }
+    // Closes the file; the next line opens it again.
+    void CloseFile();
 
 private:
     void TraceToFile(QByteArrayView line);
     QList<QString> lines_;
+    QFile file_;
     bool written_ = false;
 };

@@ -62,7 +62,6 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
     connect(BitBtnCanc, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(ButtonAttr, &QPushButton::clicked, this, &TFLogin::ButtonAttrClick);
     connect(ButtonServer, &QPushButton::clicked, this, [this] {
-        if (OnServer) EditServer->setText(OnServer());
         ServerChosen = true;
         done(mrCancel);
     });
@@ -108,8 +107,11 @@ void TFLogin::SetLogin(const QString& user, const QString& pass, const QString& 
 }
 
 void TFLogin::ButtonAttrClick() {
-    TFLogAtt dialog(EditAttr->text(), this);
-    if (dialog.exec() == QDialog::Accepted) EditAttr->setText(dialog.List());
+    auto* dialog = new TFLogAtt(EditAttr->text(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { EditAttr->setText(dialog->List()); });
+    dialog->open();
 }
 
 TFLogAtt::TFLogAtt(const QString& list, QWidget* parent) : QDialog(parent) {

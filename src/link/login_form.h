@@ -21,8 +21,7 @@ public:
     // Fills the fields; the focus goes to the password when a user is there.
     void SetLogin(const QString& user, const QString& pass, const QString& line, bool pbxUser, const QString& attr,
                   bool autoLogin, const QString& server);
-    // Runs when ButtonServer is pressed (the link settings); then the dialog ends.
-    std::function<QString()> OnServer;
+    // ButtonServer ends the dialog without a login: the link settings follow.
     bool ServerChosen = false;
 
     // The order of the fields follows the user type.

@@ -13,6 +13,7 @@ void TSessionState::Opened(const QString& line, const QByteArray& attr, int pos,
     CTI = attr.contains("CTI");
     CMD = attr.contains("CMD");
     PosKnown = pos != -1;
+    Pos = pos;
 }
 
 void TSessionState::Closed() {

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// What the main form knows of the open session, and the rules that turn
-// answers and reasons into the messages the user sees.
+// What is known of the open session, and the rules that turn answers and
+// reasons into the messages the user sees.
 struct TSessionState {
     QString OpenedLine;
     QByteArray LineType;
@@ -14,6 +14,7 @@ struct TSessionState {
     bool CTI = false;
     bool CMD = false;
     bool PosKnown = false;
+    int Pos = -1; // the line's port in the exchange's port table
     QByteArray Version; // Ver of the last CONNECT
 
     void Opened(const QString& line, const QByteArray& attr, int pos, const QByteArray& lineType);

@@ -1,101 +1,76 @@
 #include "link/xml_form.h"
 
-#include "nls/form_translator.h"
-#include "nls/nls.h"
-
+#include "common/helpers.h"
+#include "common/window_helpers.h"
 #include "link/login_form.h"
+#include "link/session.h"
+#include "link/trace_view.h"
 #include "link/xml_find_form.h"
 #include "link/xml_open_form.h"
 #include "link/xml_set_form.h"
-#include "platform/code_page.h"
+#include "nls/form_translator.h"
+#include "nls/nls.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
-#include "shell/helpers.h"
-#include "shell/main_form.h"
-#include "shell/window_helpers.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QCloseEvent>
-#include <QFontDatabase>
+#include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TFXML* FXML = nullptr;
 
-namespace {
-// The main form as the session owner.
-class TMainFormHost : public TLinkHost {
-public:
-    int SessionHandle() const override { return FMain ? FMain->SessionHandle : -1; }
-    QString LoginLine() const override { return FMain ? FMain->Settings.Line : QString(); }
-    void LinkConnected(const QByteArray& version) override {
-        if (FMain) FMain->LinkConnected(version);
-    }
-    void PbxInfoAnswered(const QByteArray& pbx, const QByteArray& ret) override {
-        if (FMain) FMain->PbxInfoAnswered(pbx, ret);
-    }
-    void SessionOpened(int handle, const QByteArray& attr, int pos, const QByteArray& lineType,
-                       const QByteArray& ret) override {
-        if (FMain) FMain->SessionOpened(handle, attr, pos, lineType, ret);
-    }
-    void SessionClosed(const QByteArray& reason, bool wait) override {
-        if (FMain) FMain->SessionClosed(reason, wait);
-    }
-};
-} // namespace
-
-TFXML::TFXML(QWidget* parent, TLinkHost* host) : QWidget(parent, Qt::Window) {
+TFXML::TFXML(TSession& session, const QString& iniFile, const QString& traceFile, QWidget* owner)
+    : QWidget(owner, Qt::Window), session_(session), owner_(owner), iniFile_(iniFile) {
     FXML = this;
     setObjectName(QStringLiteral("FXML"));
     setWindowTitle(QStringLiteral("XML"));
-    if (!host) {
-        ownHost_ = std::make_unique<TMainFormHost>();
-        host = ownHost_.get();
-    }
-    ToolBar1 = new QWidget(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar1);
+    auto* toolBar = new QWidget(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto* bar = new QHBoxLayout(toolBar);
     bar->setContentsMargins(2, 2, 2, 2);
-    SpeedButtonSet = new QToolButton(ToolBar1);
-    SpeedButtonSet->setObjectName(QStringLiteral("SpeedButtonSet"));
-    SpeedButtonSet->setText(QStringLiteral("Set"));
-    SpeedButtonSet->setToolTip(QStringLiteral("Set"));
-    SpeedButtonSet->setAutoRaise(true);
-    SetTag(SpeedButtonSet, 7000);
-    bar->addWidget(SpeedButtonSet);
+    settingsButton_ = new QToolButton(toolBar);
+    settingsButton_->setObjectName(QStringLiteral("SpeedButtonSet"));
+    settingsButton_->setText(QStringLiteral("Set"));
+    settingsButton_->setToolTip(QStringLiteral("Set"));
+    settingsButton_->setAutoRaise(true);
+    SetTag(settingsButton_, 7000);
+    bar->addWidget(settingsButton_);
     bar->addStretch();
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    ListBox1->setFont(font);
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TLink& link = session_.Link();
+    list_ = new TTraceView(link.Trace, this);
+    list_->setObjectName(QStringLiteral("ListBox1"));
+    list_->installEventFilter(this);
+    installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ToolBar1);
-    layout->addWidget(ListBox1);
+    layout->addWidget(toolBar);
+    layout->addWidget(list_);
     resize(520, 360);
-    connect(SpeedButtonSet, &QToolButton::clicked, this, &TFXML::SpeedButtonSetClick);
+    connect(settingsButton_, &QToolButton::clicked, this, [this] { ShowLinkSettings(); });
 
-    Link = new TLink(host, this);
-    Link->Trace.OnLineAdded = [this](const QString& line) { AddTraceLine(line); };
-    Link->Trace.OnFirstRemoved = [this] { delete ListBox1->takeItem(0); };
-    Link->OnConnectFailed = [this](bool noLine) {
+    connect(&link, &TLink::connectFailed, this, [this](bool noLine) {
         if (noLine)
             ShowPbxSearch(true);
         else
             ShowOpenFailed();
-    };
-    if (FMain) FMain->LinkWindow = this;
-    LoadLinkSettings();
-    OpenLink(true);
+    });
+    connect(&session_, &TSession::searchNeeded, this, &TFXML::ShowPbxSearch);
+    connect(&session_, &TSession::loginNeeded, this, &TFXML::ShowLogin);
+
+    if (!iniFile_.isEmpty()) {
+        const TIniFile ini(iniFile_);
+        link.Settings.Read(ini);
+    }
+    link.Trace.FilePath = traceFile;
+    link.ApplySettings();
+    link.OpenLink(true);
     TranslateForm(this, true);
     // The link window lives for the whole run: follow language changes.
     if (TNLS* nls = TNLS::Instance())
@@ -103,26 +78,17 @@ TFXML::TFXML(QWidget* parent, TLinkHost* host) : QWidget(parent, Qt::Window) {
 }
 
 TFXML::~TFXML() {
-    CloseLink();
+    session_.Link().CloseLink();
     SaveLinkSettings();
+    session_.Link().Trace.CloseFile();
     if (FXML == this) FXML = nullptr;
-}
-
-void TFXML::LoadLinkSettings() {
-    iniFile_ = FMain ? FMain->IniFileName : QString();
-    if (!iniFile_.isEmpty()) {
-        const TIniFile ini(iniFile_);
-        Link->Settings.Read(ini);
-    }
-    Link->Trace.FilePath = FMain ? FMain->DataFolder + QStringLiteral("XML.trc") : QString();
-    Link->ApplySettings();
 }
 
 void TFXML::SaveLinkSettings() {
     if (iniFile_.isEmpty()) return;
     TIniFile ini(iniFile_);
     ini.SetPrivate(true);
-    Link->Settings.Write(ini);
+    session_.Link().Settings.Write(ini);
     ini.UpdateFile();
 }
 
@@ -145,86 +111,121 @@ void TFXML::SaveWindowPlace(TIniFile& ini) const {
     ini.WriteInteger(s, QStringLiteral("Height"), height());
 }
 
-void TFXML::AddTraceLine(const QString& line) {
-    const int count = ListBox1->count();
-    const bool followed = count == 0 || ListBox1->currentRow() == count - 1 || ListBox1->currentRow() < 0;
-    ListBox1->addItem(line);
-    FitListWidth(ListBox1);
-    if (followed) ListBox1->setCurrentRow(ListBox1->count() - 1);
-}
-
 QHostAddress TFXML::SearchTarget() const {
-    const QHostAddress a(Link->Settings.Broadcast.trimmed());
+    const QHostAddress a(session_.Link().Settings.Broadcast.trimmed());
     return a.isNull() ? QHostAddress(QHostAddress::Broadcast) : a;
 }
 
-QWidget* TFXML::DialogOwner() {
-    return FMain ? static_cast<QWidget*>(FMain) : this;
+bool TFXML::OpenLinkDialog(QDialog* d, std::function<void(int)> done) {
+    if (dialog_ || session_.ShuttingDown()) {
+        delete d;
+        return false;
+    }
+    TLink& link = session_.Link();
+    link.PauseTimers();
+    dialog_ = d;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowModality(Qt::WindowModal);
+    connect(d, &QDialog::finished, this, [this, &link, done = std::move(done)](int result) {
+        dialog_ = nullptr;
+        link.ResumeTimers();
+        if (!session_.ShuttingDown() && done) done(result);
+    });
+    CenterForm(owner_ ? owner_ : this, d);
+    d->open();
+    return true;
 }
 
 void TFXML::ShowOpenFailed() {
-    Link->Connected = false;
-    TFXmlOpen dialog(DialogOwner());
-    dialog.Label2->setText(Link->Settings.IP);
-    CenterForm(DialogOwner(), &dialog);
-    const int result = dialog.exec();
-    if (result == TFXmlOpen::mrRetry) {
-        CloseLink();
-        OpenLink(true);
-    } else if (result == TFXmlOpen::mrYes) {
-        ShowPbxSearch(false);
-    }
+    TLink& link = session_.Link();
+    link.Connected = false;
+    auto* dialog = new TFXmlOpen(owner_ ? owner_ : this);
+    dialog->Label2->setText(link.Settings.IP);
+    OpenLinkDialog(dialog, [this](int result) {
+        TLink& link = session_.Link();
+        if (result == TFXmlOpen::mrRetry) {
+            link.CloseLink();
+            link.OpenLink(true);
+        } else if (result == TFXmlOpen::mrYes) {
+            ShowPbxSearch(false);
+        }
+    });
 }
 
 void TFXML::ShowPbxSearch(bool first) {
-    TFXmlFind dialog(DialogOwner(), SearchTarget());
-    if (FMain)
-        dialog.SetLogin(FMain->Settings.User, FMain->Settings.Pass, FMain->Settings.Line,
-                        FMain->Settings.PbxUser);
-    CenterForm(DialogOwner(), &dialog);
-    const int result = dialog.exec();
-    if (result == TFXmlFind::mrRetry) {
-        CloseLink();
-        Delay(1000);
-        Link->Settings.IP = RemoveSpaces(dialog.MaskEditIP->text());
-        if (FMain) {
-            FMain->Settings.Line = dialog.EditLine->text();
-            FMain->Settings.User = dialog.EditUser->text();
-            FMain->SetLoginPassword(dialog.EditPass->text());
-            FMain->Settings.PbxUser = dialog.CheckBoxPBX->isChecked();
-            FMain->AutoOpen = true;
+    auto* dialog = new TFXmlFind(owner_ ? owner_ : this, SearchTarget());
+    const TLoginSettings& login = session_.Login();
+    dialog->SetLogin(login.User, login.Pass, login.Line, login.PbxUser);
+    OpenLinkDialog(dialog, [this, dialog, first](int result) {
+        TLink& link = session_.Link();
+        if (result == TFXmlFind::mrRetry) {
+            const QString ip = RemoveSpaces(dialog->MaskEditIP->text());
+            session_.SetLogin(dialog->EditUser->text(), dialog->EditPass->text(), dialog->EditLine->text(),
+                              dialog->CheckBoxPBX->isChecked());
+            session_.SetAutoOpen();
+            link.CloseLink();
+            // The exchange gets a moment before the new connection.
+            QTimer::singleShot(1000, this, [this, ip] {
+                if (session_.ShuttingDown()) return;
+                session_.Link().Settings.IP = ip;
+                session_.Link().OpenLink(true);
+            });
+        } else if (!first) {
+            link.CloseLink();
+            link.OpenLink(true);
         }
-        OpenLink(true);
-    } else if (!first) {
-        CloseLink();
-        OpenLink(true);
-    }
+    });
 }
 
-void TFXML::ShowLinkSettings(QWidget* owner) {
-    QString host = Link->Settings.IP;
-    TFXmlSet dialog(owner ? owner : this);
-    TLinkSettings& s = Link->Settings;
-    dialog.CheckBoxTrace->setChecked(s.Trace);
-    dialog.CheckBoxTraceErase->setChecked(s.TraceErase);
-    dialog.CheckBoxTerminal->setChecked(s.Terminal);
-    dialog.CheckBoxLIVE->setChecked(s.ShowLive);
-    dialog.MaskEditIP->setText(host);
-    dialog.SetAddressLocked(FMain && FMain->SessionOpen);
-    CenterForm(owner ? owner : this, &dialog);
-    if (dialog.exec() == QDialog::Accepted) {
-        s.Trace = dialog.CheckBoxTrace->isChecked();
-        s.TraceErase = dialog.CheckBoxTraceErase->isChecked();
-        s.Terminal = dialog.CheckBoxTerminal->isChecked();
-        s.ShowLive = dialog.CheckBoxLIVE->isChecked();
-        host = RemoveSpaces(dialog.MaskEditIP->text());
-        Link->ApplySettings();
-    }
-    if (host != s.IP) {
-        CloseLink();
-        s.IP = host;
-        OpenLink(true);
-    }
+void TFXML::ShowLogin() {
+    auto* dialog = new TFLogin(owner_ ? owner_ : this);
+    const TLoginSettings& login = session_.Login();
+    TLink& link = session_.Link();
+    dialog->SetLogin(login.User, login.Pass, login.Line, login.PbxUser, login.Attr, link.Settings.AutoLogin,
+                     link.Settings.IP);
+    OpenLinkDialog(dialog, [this, dialog](int result) {
+        if (dialog->ServerChosen) {
+            // The link settings; a new address reconnects, and its CONNECT brings the login back.
+            ShowLinkSettings();
+            return;
+        }
+        if (result != LinkDialogs::mrOk) return;
+        session_.SetLogin(dialog->EditUser->text(), dialog->EditPass->text(), dialog->EditLine->text(),
+                          dialog->CheckBoxPBX->isChecked());
+        session_.SetAutoLogin(dialog->CheckBoxAutoLogin->isChecked());
+        session_.RequestOpen(true);
+    });
+}
+
+void TFXML::ShowLinkSettings(std::function<void()> then) {
+    TLinkSettings& s = session_.Link().Settings;
+    auto* dialog = new TFXmlSet(owner_ ? owner_ : this);
+    dialog->CheckBoxTrace->setChecked(s.Trace);
+    dialog->CheckBoxTraceErase->setChecked(s.TraceErase);
+    dialog->CheckBoxTerminal->setChecked(s.Terminal);
+    dialog->CheckBoxLIVE->setChecked(s.ShowLive);
+    dialog->MaskEditIP->setText(s.IP);
+    const bool locked = session_.IsOpen();
+    dialog->SetAddressLocked(locked);
+    OpenLinkDialog(dialog, [this, dialog, locked, then = std::move(then)](int result) {
+        TLink& link = session_.Link();
+        TLinkSettings& s = link.Settings;
+        if (result == QDialog::Accepted) {
+            s.Trace = dialog->CheckBoxTrace->isChecked();
+            s.TraceErase = dialog->CheckBoxTraceErase->isChecked();
+            s.Terminal = dialog->CheckBoxTerminal->isChecked();
+            s.ShowLive = dialog->CheckBoxLIVE->isChecked();
+            link.ApplySettings();
+            // With a session open the address stays.
+            const QString host = RemoveSpaces(dialog->MaskEditIP->text());
+            if (!locked && !host.isEmpty() && host != s.IP) {
+                link.CloseLink();
+                s.IP = host;
+                link.OpenLink(true);
+            }
+        }
+        if (then) then();
+    });
 }
 
 void TFXML::closeEvent(QCloseEvent* e) {
@@ -234,22 +235,21 @@ void TFXML::closeEvent(QCloseEvent* e) {
 
 void TFXML::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
-    if (FMain) FMain->UpdateControls();
+    emit visibilityChanged(false);
 }
 
 void TFXML::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (FMain) FMain->UpdateControls();
+    emit visibilityChanged(true);
 }
 
-void TFXML::keyPressEvent(QKeyEvent* e) {
-    // Keys of the window go to the phone face.
-    if (FMain) {
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
-        QCoreApplication::sendEvent(FMain, &copy);
-        return;
+bool TFXML::eventFilter(QObject* o, QEvent* e) {
+    // Keys of the window, the trace list's among them, go to the phone face.
+    if (e->type() == QEvent::KeyPress && owner_) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        QCoreApplication::sendEvent(owner_, &copy);
+        return true;
     }
-    QWidget::keyPressEvent(e);
+    return QWidget::eventFilter(o, e);
 }
-
-void TFXML::SpeedButtonSetClick() { ShowLinkSettings(SpeedButtonSet); }

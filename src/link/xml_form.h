@@ -1,66 +1,70 @@
 #pragma once
 
-#include "link/link.h"
-#include "link/link_host.h"
-#include "link/pbx_search.h"
-
+#include <QHostAddress>
+#include <QPointer>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
-class QListWidget;
+class QDialog;
 class QToolButton;
 class TIniFile;
+class TSession;
+class TTraceView;
 
-// The link window: owns the link to the exchange and shows its trace.
+// The link window: the trace of the link, its settings, and the dialogs about
+// the link and the login (cannot connect, the search, the login, the link
+// settings), at most one of them at a time and window-modal over the owner.
 // Closing it only hides it.
 class TFXML : public QWidget {
     Q_OBJECT
 public:
-    // host: the session owner; the main form when null.
-    explicit TFXML(QWidget* parent = nullptr, TLinkHost* host = nullptr);
+    // owner: the window the dialogs are centred on and modal to (the main
+    // form); iniFile: where the link settings are read now and written at the
+    // end; traceFile: the trace file's path.
+    TFXML(TSession& session, const QString& iniFile, const QString& traceFile, QWidget* owner);
     ~TFXML() override;
 
-    TLink* Link = nullptr;
-    QWidget* ToolBar1 = nullptr;
-    QToolButton* SpeedButtonSet = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    TSession& Session() { return session_; }
+    TTraceView* TraceList() const { return list_; }
+    QToolButton* SettingsButton() const { return settingsButton_; }
+    // The dialog open now, if any.
+    QDialog* OpenDialog() const { return dialog_; }
 
-    void LoadLinkSettings();
-    void SaveLinkSettings();
     void LoadWindowPlace(const TIniFile& ini);
     void SaveWindowPlace(TIniFile& ini) const;
 
-    void OpenLink(bool start) { Link->OpenLink(start); }
-    void CloseLink() { Link->CloseLink(); }
-    void BeginRequest(QByteArrayView tag) { Link->BeginRequest(tag); }
-    void AddAttribute(QByteArrayView name, QByteArrayView value) { Link->AddAttribute(name, value); }
-    void AddTextAttribute(QByteArrayView name, QStringView text) { Link->AddTextAttribute(name, text); }
-    void AddIntAttribute(QByteArrayView name, int n) { Link->AddIntAttribute(name, n); }
-    void EndRequest(QByteArrayView tail) { Link->EndRequest(tail); }
-    bool SendRequest() { return Link->SendRequest(); }
-    void TraceAdd(QByteArrayView text) { Link->TraceAdd(text); }
-
     void ShowOpenFailed();
     void ShowPbxSearch(bool first);
-    void ShowLinkSettings(QWidget* owner);
-    void SpeedButtonSetClick();
+    void ShowLogin();
+    // then: runs after the dialog, accepted or not.
+    void ShowLinkSettings(std::function<void()> then = {});
 
     // Where the search is sent (the Broadcast setting).
     QHostAddress SearchTarget() const;
 
+signals:
+    void visibilityChanged(bool visible);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
-    void AddTraceLine(const QString& line);
-    // The window the link's dialogs belong to: the main form when there is one.
-    QWidget* DialogOwner();
-    std::unique_ptr<TLinkHost> ownHost_;
+    // Opens d window-modal over the owner unless another dialog is open or
+    // the program is closing; done gets the result. The link's connect
+    // timers wait meanwhile.
+    bool OpenLinkDialog(QDialog* d, std::function<void(int result)> done);
+    void SaveLinkSettings();
+
+    TSession& session_;
+    QWidget* owner_;
     QString iniFile_;
+    QToolButton* settingsButton_ = nullptr;
+    TTraceView* list_ = nullptr;
+    QPointer<QDialog> dialog_;
 };
 
 extern TFXML* FXML;

@@ -1,8 +1,8 @@
 #include "phonebook/phone_book.h"
 
 #include "platform/folders.h"
-#include "shell/helpers.h"
-#include "shell/texts.h"
+#include "common/helpers.h"
+#include "common/texts.h"
 
 #include <QDate>
 #include <QDir>

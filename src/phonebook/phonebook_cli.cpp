@@ -7,7 +7,7 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
-#include "shell/settings.h"
+#include "platform/instance_name.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,13 +2,16 @@
 
 #include "platform/folders.h"
 
-#include <QEventLoop>
 #include <QAudioDevice>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <utility>
 
 TSoundPlayer::TSoundPlayer(QObject* parent) : QObject(parent) {}
 
@@ -27,36 +30,39 @@ void TSoundPlayer::Close() {
     effect_ = nullptr;
 }
 
-void TSoundPlayer::PlaySound(const QString& file, bool wait) {
+void TSoundPlayer::PlaySound(const QString& file) { PlaySound(file, {}); }
+
+void TSoundPlayer::PlaySound(const QString& file, std::function<void()> done) {
+    auto finish = [this, done] {
+        if (done) QTimer::singleShot(0, this, done);
+    };
     const QString path = SoundPath(file);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return finish();
     Close();
     lastPlayed_ = file;
     // Without an audio device there is nothing to play and nothing to wait for.
-    if (QMediaDevices::defaultAudioOutput().isNull()) return;
+    if (QMediaDevices::defaultAudioOutput().isNull()) return finish();
     effect_ = new QSoundEffect(this);
     effect_->setSource(QUrl::fromLocalFile(path));
     QSoundEffect* effect = effect_;
-    auto start = [effect] {
+    connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
         if (effect->status() == QSoundEffect::Ready) effect->play();
-    };
-    connect(effect, &QSoundEffect::statusChanged, effect, start);
-    start();
-    if (!wait) return;
-    // Wait for the end of playback, a load error, or a generous cap, with the
-    // event loop running; then close the player again.
-    QEventLoop loop;
-    QTimer cap;
-    cap.setSingleShot(true);
-    connect(&cap, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(effect, &QSoundEffect::playingChanged, &loop, [effect, &loop] {
-        if (!effect->isPlaying()) loop.quit();
     });
-    connect(effect, &QSoundEffect::statusChanged, &loop, [effect, &loop] {
-        if (effect->status() == QSoundEffect::Error) loop.quit();
+    if (effect->status() == QSoundEffect::Ready) effect->play();
+    if (!done) return;
+    // The end of playback, a load error, or a generous cap ends the wait, once.
+    auto ended = std::make_shared<bool>(false);
+    auto end = [this, effect, ended, done] {
+        if (std::exchange(*ended, true)) return;
+        if (effect_ == effect) Close();
+        QTimer::singleShot(0, this, done);
+    };
+    connect(effect, &QSoundEffect::playingChanged, this, [effect, end] {
+        if (!effect->isPlaying() && effect->status() == QSoundEffect::Ready) end();
+    });
+    connect(effect, &QSoundEffect::statusChanged, this, [effect, end] {
+        if (effect->status() == QSoundEffect::Error) end();
     });
     // Event sounds are short; never hang on a player that does not report.
-    cap.start(int(qBound(qint64(500), QFileInfo(path).size() / 16 + 1000, qint64(10000))));
-    if (effect->status() != QSoundEffect::Error) loop.exec();
-    if (effect_ == effect) Close();
+    QTimer::singleShot(int(qBound(qint64(500), QFileInfo(path).size() / 16 + 1000, qint64(10000))), this, end);
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QSoundEffect;
 
 // Plays the event sounds. Without an audio device, or for a missing or broken
@@ -13,9 +15,12 @@ public:
     explicit TSoundPlayer(QObject* parent = nullptr);
     ~TSoundPlayer() override;
 
-    // file: a bare name looked up in <installation folder>/Sounds/. wait: play
-    // to the end before returning (the event loop keeps running meanwhile).
-    void PlaySound(const QString& file, bool wait);
+    // file: a bare name looked up in <installation folder>/Sounds/. A sound
+    // that is playing stops.
+    void PlaySound(const QString& file);
+    // The same, and done runs from the event loop once the sound has ended
+    // (or failed, or there was nothing to play; never later than a cap).
+    void PlaySound(const QString& file, std::function<void()> done);
     // The path PlaySound would play, empty when the file does not exist.
     static QString SoundPath(const QString& file);
     QString LastPlayed() const { return lastPlayed_; }

@@ -1,15 +1,19 @@
 #include "shell/main_form.h"
 
+#include "face/face_controller.h"
+#include "link/session.h"
+#include "link/xml_form.h"
+#include "nls/nls.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
+#include "platform/instance_name.h"
 #include "platform/registry_store.h"
-#include "platform/tag.h"
-#include "platform/virtual_keys.h"
+#include "platform/sound_player.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tool_icons.h"
-#include "shell/window_helpers.h"
+#include "terminal/terminal_session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,13 +21,11 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,93 +37,96 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("K7 PBX Lindar"));
     setWindowIcon(LindarIcon());
-    // 1. The form from its resources.
+    // The form and its command surface.
     BuildMenus();
     BuildToolBar();
     BuildFace();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ToolBar1);
-    layout->addWidget(Face);
-    layout->addWidget(StatusBar);
+    layout->addWidget(toolBar_);
+    layout->addWidget(face_);
+    layout->addWidget(statusBar_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // 2. The task bar: what the screen keeps for itself.
+    // The task bar: what the screen keeps for itself.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect all = screen->geometry(), free = screen->availableGeometry();
         if (free.bottom() < all.bottom())
-            TaskbarRect = QRect(all.left(), free.bottom() + 1, all.width(), all.bottom() - free.bottom());
+            taskbarRect_ = QRect(all.left(), free.bottom() + 1, all.width(), all.bottom() - free.bottom());
         else if (free.top() > all.top())
-            TaskbarRect = QRect(all.left(), all.top(), all.width(), free.top() - all.top());
+            taskbarRect_ = QRect(all.left(), all.top(), all.width(), free.top() - all.top());
         else if (free.right() < all.right())
-            TaskbarRect = QRect(free.right() + 1, all.top(), all.right() - free.right(), all.height());
+            taskbarRect_ = QRect(free.right() + 1, all.top(), all.right() - free.right(), all.height());
         else if (free.left() > all.left())
-            TaskbarRect = QRect(all.left(), all.top(), free.left() - all.left(), all.height());
-        TaskbarHeight = TaskbarRect.height();
-        TaskbarWidth = TaskbarRect.width();
+            taskbarRect_ = QRect(all.left(), all.top(), free.left() - all.left(), all.height());
     }
 
-    // 3. The data folder of this installation.
+    // The data folder of this installation.
     TRegistry registry;
-    InstanceName = FindInstanceName(registry, Folders::ExecutableFolder());
-    DataFolder = Folders::DataFolderOf(InstanceName);
-    Folders::MakePrivateFolder(DataFolder);
-    IniFileName = DataFolder + Folders::ExecutableBaseName() + QStringLiteral(".ini");
-    CreateSkins(); // skin face: the five slots read their section
+    instanceName_ = FindInstanceName(registry, Folders::ExecutableFolder());
+    dataFolder_ = Folders::DataFolderOf(instanceName_);
+    Folders::MakePrivateFolder(dataFolder_);
+    iniFileName_ = dataFolder_ + Folders::ExecutableBaseName() + QStringLiteral(".ini");
+    CreateSkins(); // the five slots read their section
 
-    // 4-6. Owned objects and initial state.
     sound_ = new TSoundPlayer(this);
     CreateLanguage();
 
-    // 7. Settings.
     ReadSettings();
-    trace_.Configure(DataFolder + QStringLiteral("Lindar.trc"), Settings.Trace, Settings.TraceErase);
-    SessionSetup(); // session commands and timers
-    Terminal = new TMainTerminal(this); // terminal model, face and keyboard
+    trace_.Configure(dataFolder_ + QStringLiteral("Lindar.trc"), settings_.Trace, settings_.TraceErase);
+    session_ = new TSession(settings_.Login, iniFileName_, instanceName_ + QStringLiteral("/USR/Pass"), this);
+    session_->setObjectName(QStringLiteral("Session"));
+    ConnectSession();
+    terminal_ = new TMainTerminal(this); // the terminal model on the face
 
-    // 8. Follow the active window.
+    // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
-    // 9-10.
-    PlaySound(Settings.SoundStart, false);
+    sound_->PlaySound(settings_.SoundStart);
     QCoreApplication::postEvent(this, new QEvent(WM_FORMINIT));
     UpdateControls();
 }
 
 TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
-    SessionTeardown(); // local end of an open session
-    delete std::exchange(Terminal, nullptr); // saves the terminal type
-    PlaySound(Settings.SoundEnd, true);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // A session the exchange did not close ends here.
+    session_->TearDown();
+    delete std::exchange(terminal_, nullptr); // saves the terminal type
+    session_->ForgetStoredPassword();
     WriteSettings();
     if (FMain == this) FMain = nullptr;
 }
 
+TFXML* TFMain::LinkWindow() const { return linkWindow_; }
+
+void TFMain::AttachLinkWindow(TFXML* window) {
+    linkWindow_ = window;
+    if (window) connect(window, &TFXML::visibilityChanged, this, [this] { UpdateControls(); });
+    UpdateControls();
+}
+
+std::array<QAction*, TMainSettings::kMenuCount> TFMain::SetMenuItems() const {
+    return {languageItem_, passwordItem_, buttonsMenu_->menuAction(), forwardingItem_, meItem_, volumeItem_};
+}
+
 void TFMain::ReadSettings() {
-    const bool existed = QFileInfo::exists(IniFileName);
+    const bool existed = QFileInfo::exists(iniFileName_);
     QString templateLang = QStringLiteral("eng");
     if (!existed) {
         const QString inx = Folders::ExecutableFolder() + Folders::ExecutableBaseName() + QStringLiteral(".inx");
         TIniFile tpl(inx);
         templateLang = tpl.ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QStringLiteral("eng"));
     }
-    TIniFile ini(IniFileName);
-    Settings.Read(ini, existed, templateLang);
-    QAction* items[TMainSettings::kMenuCount] = {PopupLanguage,   PopupPassword, PopupButtons->menuAction(),
-                                                 PopupForwarding, PopupME,       PopupVolume};
-    for (int i = 0; i < TMainSettings::kMenuCount; ++i) items[i]->setProperty("MenuEnabled", Settings.MenuEnabled[i]);
+    TIniFile ini(iniFileName_);
+    settings_.Read(ini, existed, templateLang);
 }
 
 void TFMain::WriteSettings() {
-    QAction* items[TMainSettings::kMenuCount] = {PopupLanguage,   PopupPassword, PopupButtons->menuAction(),
-                                                 PopupForwarding, PopupME,       PopupVolume};
-    for (int i = 0; i < TMainSettings::kMenuCount; ++i)
-        Settings.MenuEnabled[i] = items[i]->property("MenuEnabled").toBool();
-    TIniFile ini(IniFileName);
+    TIniFile ini(iniFileName_);
     ini.SetPrivate(true);
-    Settings.Write(ini);
-    if (!ini.UpdateFile()) qWarning("Lindar: the settings could not be saved to %s", qPrintable(IniFileName));
+    settings_.Write(ini);
+    if (!ini.UpdateFile()) qWarning("Lindar: the settings could not be saved to %s", qPrintable(iniFileName_));
 }
 
 bool TFMain::event(QEvent* e) {
@@ -129,12 +134,8 @@ bool TFMain::event(QEvent* e) {
         FormInit();
         return true;
     }
-    if (e->type() == WM_REDISPLAY) { // skin face
-        FaceRedisplay();
-        return true;
-    }
-    if (e->type() == WM_SHOWPHONEBOOK) { // skin face
-        ShowPhoneBookMessage();
+    if (e->type() == WM_SHOWPHONEBOOK) {
+        // The phone book window shows itself for the ringing number once it exists.
         return true;
     }
     return QWidget::event(e);
@@ -144,48 +145,82 @@ void TFMain::FormInit() {
     WriteTrace(QStringLiteral("FormInit"));
     ChooseHelpFile();
     BuildLanguageMenu();
-    ApplyLanguage(Settings.Lang, true);
-    ChooseSkins(true); // skin face
-    Delay(100);
-    SessionFormInit(); // open the session when CONNECT came already
-    InitDone = true;
+    ApplyLanguage(settings_.Lang, true);
+    ChooseSkins(true);
+    // The other windows settle first; then the session takes its first step.
+    QTimer::singleShot(100, this, &TFMain::FormInitDone);
+}
+
+void TFMain::FormInitDone() {
+    if (close_ != TClose::Running) return;
+    session_->SetReady();
+    initDone_ = true;
     UpdateControls();
+    emit initialised();
 }
 
 void TFMain::closeEvent(QCloseEvent* e) {
-    if (!formCloseDone_) {
-        formCloseDone_ = true;
-        FormClose();
+    if (close_ == TClose::Done) {
+        e->accept();
+        return;
     }
-    if (TrayIcon1) TrayIcon1->hide();
-    e->accept();
-    QCoreApplication::quit();
+    // The window stays until the wait is over.
+    e->ignore();
+    if (close_ == TClose::Running) FormClose();
 }
 
 void TFMain::FormClose() {
     WriteTrace(QStringLiteral("FormClose"));
-    SessionFormClose(); // sends CLOSE
+    close_ = TClose::Waiting;
+    hadSession_ = session_->IsOpen();
+    session_->BeginShutdown();
+    if (hadSession_) session_->Close();
     DestroySessionWindows();
-    SaveSkins(); // skin face
-    Delay(500);
+    SaveSkins();
+    // The exchange's answer to CLOSE, or half a second, whichever comes first.
+    connect(session_, &TSession::closed, this, &TFMain::FinishClose, Qt::QueuedConnection);
+    QTimer::singleShot(500, this, &TFMain::FinishClose);
+}
+
+void TFMain::FinishClose() {
+    if (close_ != TClose::Waiting) return;
+    close_ = TClose::Ending;
+    // A session the exchange did not close ends here; its close sound plays
+    // to the end, then the end sound.
+    session_->TearDown();
+    auto end = [this] { sound_->PlaySound(settings_.SoundEnd, [this] { QuitNow(); }); };
+    if (hadSession_)
+        sound_->PlaySound(settings_.SoundClose, end);
+    else
+        end();
+}
+
+void TFMain::QuitNow() {
+    close_ = TClose::Done;
+    if (trayIcon_) trayIcon_->hide();
+    close();
+    emit closeFinished();
+    QCoreApplication::quit();
 }
 
 void TFMain::WriteTrace(const QString& text) { trace_.WriteTrace(text); }
 
-void TFMain::PlaySound(const QString& file, bool wait) { sound_->PlaySound(file, wait); }
-
 void TFMain::ShowDisplayText(const QString& text, int ticks) {
-    if (LabelDISP) LabelDISP->setText(text);
-    ClockTag = ticks;
+    if (labelDisp_) labelDisp_->setText(text);
+    clockTicks_ = ticks;
 }
 
 void TFMain::SetStatusText(int panel, const QString& text) {
-    if (panel >= 0 && panel < 4 && StatusPanels[panel]) StatusPanels[panel]->setText(text);
+    if (panel >= 0 && panel < 4 && statusPanels_[panel]) statusPanels_[panel]->setText(text);
 }
 
-QRect TFMain::BackgroundRect() const {
-    if (!ImageBg) return rect();
-    return QRect(ImageBg->mapTo(this, QPoint(0, 0)), ImageBg->size());
+QString TFMain::StatusText(int panel) const {
+    return panel >= 0 && panel < 4 && statusPanels_[panel] ? statusPanels_[panel]->text() : QString();
+}
+
+QRect TFMain::CenteringRect() const {
+    if (!imageBg_) return rect();
+    return QRect(imageBg_->mapTo(this, QPoint(0, 0)), imageBg_->size());
 }
 
 void TFMain::Bind(QAction* action, std::function<void()> handler) {
@@ -195,31 +230,35 @@ void TFMain::Bind(QAction* action, std::function<void()> handler) {
 }
 
 bool TFMain::WindowShown(QToolButton* button) const {
-    const QPointer<QWidget> w = ButtonWindows.value(button);
+    const QPointer<QWidget> w = buttonWindows_.value(button);
     return w && w->isVisible();
 }
 
+int TFMain::TerminalType() const {
+    return terminal_ ? int(terminal_->Session->Pbx.Line.Terminal) : -1;
+}
+
 void TFMain::UpdateControls() {
-    if (!ToolBar1) return;
-    const bool linkShown = LinkWindow && LinkWindow->isVisible();
-    SpeedButtonXML->setChecked(linkShown);
-    SpeedButtonXML->setEnabled(Available(MenuXML));
-    SpeedButtonOpen->setEnabled(!SessionOpen && Available(MenuOpen));
-    SpeedButtonClose->setEnabled(SessionOpen && Available(MenuClose));
+    if (!toolBar_ || !session_) return;
+    const bool open = session_->IsOpen();
+    linkButton_->setChecked(linkWindow_ && linkWindow_->isVisible());
+    linkButton_->setEnabled(Available(mainLink_) && linkWindow_);
+    openButton_->setEnabled(!open && Available(mainOpen_));
+    closeButton_->setEnabled(open && Available(mainClose_));
     const std::pair<QToolButton*, QAction*> windows[] = {
-        {SpeedButtonHist, MenuHist},   {SpeedButtonAcc, MenuAcc},         {SpeedButtonLog, MenuLog},
-        {SpeedButtonFront, MenuFront}, {SpeedButtonHold, MenuHold},       {SpeedButtonPark, MenuPark},
-        {SpeedButtonShorts, MenuShorts}, {SpeedButtonPersonal, MenuPersonal}};
+        {historyButton_, mainHistory_}, {accountsButton_, mainAccounts_}, {logButton_, mainLog_},
+        {frontsButton_, mainFronts_},   {heldsButton_, mainHelds_},       {parksButton_, mainParks_},
+        {shortsButton_, mainShorts_},   {personalsButton_, mainPersonals_}};
     for (const auto& [button, menu] : windows) {
-        bool on = SessionOpen && Available(menu);
-        if (button == SpeedButtonPersonal) on = on && !property("LineILL").toBool();
+        bool on = open && Available(menu);
+        if (button == personalsButton_) on = on && !session_->State().ILL;
         button->setEnabled(on);
         button->setChecked(WindowShown(button));
     }
-    const bool localDbf = Settings.Option(OptLocalDBF);
-    SpeedButtonDbf->setVisible(localDbf);
-    SpeedButtonDbf->setEnabled(Available(MenuDbf) && property("DbfOpened").toBool());
-    SpeedButtonDbf->setChecked(WindowShown(SpeedButtonDbf));
+    const bool localDbf = settings_.Option(OptLocalDBF);
+    phoneBookButton_->setVisible(localDbf);
+    phoneBookButton_->setEnabled(Available(mainPhoneBook_) && phoneBookOpened_);
+    phoneBookButton_->setChecked(WindowShown(phoneBookButton_));
 
     // Main menu items follow their buttons, pop-up items follow the main menu.
     auto follow = [](QAction* item, QToolButton* button, bool checkable) {
@@ -229,19 +268,20 @@ void TFMain::UpdateControls() {
             item->setChecked(button->isChecked());
         }
     };
-    follow(MenuOpen, SpeedButtonOpen, false);
-    follow(MenuClose, SpeedButtonClose, false);
-    MenuSpeeds->setCheckable(true);
-    MenuSpeeds->setChecked(ToolBar1->isVisible() || !ToolBar1->isHidden());
-    follow(MenuXML, SpeedButtonXML, true);
-    follow(MenuDbf, SpeedButtonDbf, true);
-    MenuDbf->setVisible(localDbf);
+    follow(mainOpen_, openButton_, false);
+    follow(mainClose_, closeButton_, false);
+    mainToolBar_->setCheckable(true);
+    mainToolBar_->setChecked(!toolBar_->isHidden());
+    follow(mainLink_, linkButton_, true);
+    follow(mainPhoneBook_, phoneBookButton_, true);
+    mainPhoneBook_->setVisible(localDbf);
     for (const auto& [button, menu] : windows) follow(menu, button, true);
 
     const std::pair<QAction*, QAction*> popups[] = {
-        {PopupOpen, MenuOpen},   {PopupClose, MenuClose},   {PopupXML, MenuXML},       {PopupHist, MenuHist},
-        {PopupAcc, MenuAcc},     {PopupLog, MenuLog},       {PopupFront, MenuFront},   {PopupHold, MenuHold},
-        {PopupDbf, MenuDbf},     {PopupPark, MenuPark},     {PopupPersonal, MenuPersonal}, {PopupShorts, MenuShorts}};
+        {openItem_, mainOpen_},        {closeItem_, mainClose_},       {linkItem_, mainLink_},
+        {historyItem_, mainHistory_},  {accountsItem_, mainAccounts_}, {logItem_, mainLog_},
+        {frontsItem_, mainFronts_},    {heldsItem_, mainHelds_},       {phoneBookItem_, mainPhoneBook_},
+        {parksItem_, mainParks_},      {personalsItem_, mainPersonals_}, {shortsItem_, mainShorts_}};
     for (const auto& [popup, menu] : popups) {
         popup->setEnabled(menu->isEnabled());
         if (menu->isCheckable()) {
@@ -249,93 +289,84 @@ void TFMain::UpdateControls() {
             popup->setChecked(menu->isChecked());
         }
     }
-    PopupDbf->setVisible(localDbf);
+    phoneBookItem_->setVisible(localDbf);
 
-    // The Set submenu: stored enabled state, then the session for the line's settings.
-    auto setItem = [this](QAction* item) {
-        item->setEnabled(item->property("MenuEnabled").toBool() && Available(item));
-    };
-    for (QAction* item : {PopupLanguage, PopupPassword, PopupButtons->menuAction()}) setItem(item);
-    for (QAction* item : {PopupForwarding, PopupVolume, PopupME}) {
-        item->setProperty("MenuEnabled", SessionOpen);
-        setItem(item);
+    // The Set submenu: the stored enabled state, and the session for the line's settings.
+    const auto items = SetMenuItems();
+    for (int i = 0; i < TMainSettings::kMenuCount; ++i) {
+        if (items[size_t(i)] == forwardingItem_ || items[size_t(i)] == meItem_ || items[size_t(i)] == volumeItem_)
+            settings_.MenuEnabled[i] = open;
+        items[size_t(i)]->setEnabled(settings_.MenuEnabled[i] && Available(items[size_t(i)]));
     }
-    const int terminal = property("TerminalType").isValid() ? property("TerminalType").toInt() : -1;
-    PopupVolume->setVisible(terminal >= 4 && terminal <= 8);
-    PopupApplication->setEnabled(Available(PopupApplication));
-    for (QAction* item : {PopupButtonsDefault, PopupButtonsDirector, PopupButtonsOperator, PopupButtonsReception,
-                          PopupDesktop, SaveDesktop1})
+    const int terminal = TerminalType();
+    volumeItem_->setVisible(terminal >= 4 && terminal <= 8);
+    applicationItem_->setEnabled(Available(applicationItem_));
+    for (QAction* item : {buttonsDefaultItem_, buttonsDirectorItem_, buttonsOperatorItem_, buttonsReceptionItem_,
+                          loadDesktopItem_, saveDesktopItem_})
         item->setEnabled(Available(item));
 }
 
 void TFMain::CreateSessionWindows() {
-    if (SessionWindows) return;
-    SessionWindows = true;
+    if (sessionWindows_) return;
+    sessionWindows_ = true;
 }
 
 void TFMain::DestroySessionWindows() {
-    if (!SessionWindows) return;
-    SessionWindows = false;
+    if (!sessionWindows_) return;
+    sessionWindows_ = false;
 }
 
-void TFMain::MenuExitClick() { close(); }
-
-void TFMain::MenuSpeedsClick() {
-    const bool show = ToolBar1->isHidden();
-    ToolBar1->setVisible(show);
+void TFMain::ToggleToolBar() {
+    toolBar_->setVisible(toolBar_->isHidden());
     adjustSize();
     UpdateControls();
 }
 
-void TFMain::SpeedButtonXMLClick() {
-    if (LinkWindow) LinkWindow->setVisible(!LinkWindow->isVisible());
+void TFMain::ToggleLinkWindow() {
+    if (linkWindow_) linkWindow_->setVisible(!linkWindow_->isVisible());
     UpdateControls();
 }
 
-void TFMain::About1Click() {
-    if (!FAbout) return;
+void TFMain::ShowAbout() {
+    if (!FAbout || FAbout->isVisible()) return;
     FAbout->adjustSize();
     CenterForm(this, FAbout);
-    FAbout->exec();
+    FAbout->setWindowModality(Qt::WindowModal);
+    FAbout->open();
 }
 
-void TFMain::Content1Click() {
+void TFMain::ShowHelpContents() {
     if (!help_) help_ = new TFHelp(this);
-    help_->ShowContents(HelpFile);
+    help_->ShowContents(helpFile_);
 }
 
-void TFMain::Vyhledn1Click() {
+void TFMain::ShowHelpSearch() {
     if (!help_) help_ = new TFHelp(this);
-    help_->ShowSearch(HelpFile, QString());
+    help_->ShowSearch(helpFile_, QString());
 }
 
-void TFMain::Pouitnpovdy1Click() {
+void TFMain::ShowHelpOnHelp() {
     if (!help_) help_ = new TFHelp(this);
-    help_->ShowHelpOnHelp(HelpFile);
+    help_->ShowHelpOnHelp(helpFile_);
 }
 
-void TFMain::Minimalize1Click() {
-    UserMinimized = true;
+void TFMain::MinimiseByUser() {
+    userMinimised_ = true;
     showMinimized();
 }
 
-void TFMain::Hidetotray1Click() {
-    if (!TrayIcon1->isVisible()) TrayIcon1->show();
-    UserMinimized = true;
+void TFMain::HideToTray() {
+    if (!trayIcon_->isVisible()) trayIcon_->show();
+    userMinimised_ = true;
     showMinimized();
     update();
 }
 
-void TFMain::TimerClockTimer() { FaceClockTimer(); } // skin face
-
-void TFMain::keyPressEvent(QKeyEvent* e) {
-    const int vk = VirtualKeys::FromKeyEvent(e->key(), e->modifiers());
-    if (vk && OnFaceKey) {
-        OnFaceKey(vk);
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+void TFMain::BringUp() {
+    userMinimised_ = false;
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TFMain::mousePressEvent(QMouseEvent* e) {
@@ -349,9 +380,7 @@ void TFMain::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TFMain::contextMenuEvent(QContextMenuEvent* e) {
-    Printbuttons1->setEnabled(Available(Printbuttons1) && [this] {
-        const int t = property("TerminalType").isValid() ? property("TerminalType").toInt() : -1;
-        return t == 0 || (t >= 4 && t <= 8);
-    }());
-    PopupMenu1->popup(e->globalPos());
+    const int t = TerminalType();
+    printButtonsItem_->setEnabled(Available(printButtonsItem_) && (t == 0 || (t >= 4 && t <= 8)));
+    popupMenu_->popup(e->globalPos());
 }

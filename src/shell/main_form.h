@@ -1,9 +1,8 @@
 #pragma once
 
-#include "link/session_state.h"
-#include "platform/sound_player.h"
+#include "common/trace_file.h"
+#include "common/window_helpers.h"
 #include "shell/settings.h"
-#include "shell/trace_file.h"
 
 #include <QEvent>
 #include <QHash>
@@ -22,193 +21,201 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
+class TFaceController;
 class TFHelp;
+class TFXML;
+class TMainFaceHost;
 class TMainTerminal;
-struct TRequest;
 class TNLS;
+class TSession;
+class TSoundPlayer;
 
 // Private messages of the main form.
 inline constexpr QEvent::Type WM_FORMINIT = QEvent::Type(0x8190);
 inline constexpr QEvent::Type WM_SHOWPHONEBOOK = QEvent::Type(0x8191);
-inline constexpr QEvent::Type WM_REDISPLAY = QEvent::Type(0x8192);
 
 // The main window: the phone face with its command surface. Owns the
-// settings, the model objects of the run and the session windows.
-class TFMain : public QWidget {
+// settings, the session, the terminal on the face and the session windows; it
+// observes the session and the terminal and never reaches into the link
+// window's fields.
+class TFMain : public QWidget, public TCenteringOwner {
     Q_OBJECT
 public:
     explicit TFMain(QWidget* parent = nullptr);
     ~TFMain() override;
 
     // State of the run
-    QString InstanceName;
-    QString DataFolder;
-    QString IniFileName;
-    QRect TaskbarRect;
-    int TaskbarHeight = 0;
-    int TaskbarWidth = 0;
-    TMainSettings Settings;
-    bool SessionOpen = false;
-    int SessionHandle = -1;
-    bool ConnectSeen = false;
-    bool InitDone = false;
-    bool AutoOpen = false;
-    bool SessionWindows = false;
-    bool UserMinimized = false;
-    QString TerminalState = QStringLiteral("---");
-    QString HelpFile;
+    const QString& InstanceName() const { return instanceName_; }
+    const QString& DataFolder() const { return dataFolder_; }
+    const QString& IniFileName() const { return iniFileName_; }
+    const QString& HelpFile() const { return helpFile_; }
+    QRect TaskbarRect() const { return taskbarRect_; }
+    bool InitDone() const { return initDone_; }
+    bool SessionWindows() const { return sessionWindows_; }
+    TMainSettings& Settings() { return settings_; }
+    const TMainSettings& Settings() const { return settings_; }
+    TSession& Session() { return *session_; }
+    const TSession& Session() const { return *session_; }
+    TMainTerminal& Terminal() { return *terminal_; }
+    TFaceController& Face() { return *faceCtl_; }
+    TNLS& Nls() { return *nls_; }
+    QString StatusText(int panel) const;
+    // The link window, made by the program after this form.
+    void AttachLinkWindow(TFXML* window);
+    TFXML* LinkWindow() const;
 
     // Shared services
     void WriteTrace(const QString& text);
-    void PlaySound(const QString& file, bool wait);
     void ShowDisplayText(const QString& text, int ticks);
     void SetStatusText(int panel, const QString& text);
     void UpdateControls();
     void CreateSessionWindows();
     void DestroySessionWindows();
     // The rectangle of the face's background picture, in form coordinates.
-    QRect BackgroundRect() const;
+    QRect CenteringRect() const override;
 
     void ReadSettings();
     void WriteSettings();
 
-    // Writes a terminal command to the exchange; false without a session or
-    // when the link refused it.
-    bool SendTerminalRequest(const TRequest& request);
-    TMainTerminal* Terminal = nullptr; // the terminal model on the face (main_form_terminal.cpp)
-
     // Language (main_form_language.cpp)
-    TNLS* Nls = nullptr;
-    void BuildLanguageMenu();
     void ApplyLanguage(const QString& code, bool startup);
-    void ChooseHelpFile();
-
-    // Commands of the main form
-    void MenuExitClick();
-    void MenuSpeedsClick();
-    void SpeedButtonXMLClick();
-    void About1Click();
-    void Content1Click();
-    void Vyhledn1Click();
-    void Pouitnpovdy1Click();
-    void Minimalize1Click();
-    void Hidetotray1Click();
-    void PopupSkinClick() {}
 
     // A command whose handler exists; the others stay disabled.
     void Bind(QAction* action, std::function<void()> handler);
     bool Available(QAction* action) const { return available_.contains(action); }
 
-    // Key presses of the face, as virtual-key codes with modifier bits;
-    // the face behaviour connects to it.
-    std::function<void(int vk)> OnFaceKey;
-    int ClockTag = 0;
-
-    // The command surface (names as the language files and desktops know them)
-    QMenu* PopupMenu1 = nullptr;
-    QAction *PopupOpen, *PopupClose, *Minimalize1, *Hidetotray1, *PopupSkin, *PopupDesktop, *SaveDesktop1,
-        *Printbuttons1, *Exit1;
-    QMenu *PopupSet, *PopupButtons, *Show2, *Help2;
-    QAction *PopupApplication, *PopupLanguage, *PopupPassword, *PopupButtonsDefault, *PopupButtonsDirector,
-        *PopupButtonsOperator, *PopupButtonsReception, *PopupForwarding, *PopupME, *PopupVolume;
-    QAction *PopupHist, *PopupAcc, *PopupLog, *PopupFront, *PopupHold, *PopupPark, *PopupPersonal, *PopupShorts,
-        *PopupDbf, *PopupAuto, *PopupXML, *Porter1;
-    QAction *Obsah1, *Vyhledn2, *Pouitnpovdy2, *Oaplikaci1;
-    QMenu* PopupLanguageMenu = nullptr; // filled by the language support
-    QMenu* LanguageSel = nullptr;       // the main menu's language submenu
-
-    // The main menu: not shown, kept for translation
-    QMenu* MainMenu = nullptr;
-    QAction *MenuOpen, *MenuClose, *MenuExit, *MenuSpeeds, *MenuXML, *MenuDbf, *MenuHist, *MenuAcc, *MenuLog,
-        *MenuFront, *MenuHold, *MenuPark, *MenuPersonal, *MenuShorts, *MenuApplication, *MenuLanguage,
-        *Content1, *Vyhledn1, *Pouitnpovdy1, *About1;
-
-    QWidget* ToolBar1 = nullptr;
-    QToolButton *SpeedButtonOpen, *SpeedButtonClose, *SpeedButtonHist, *SpeedButtonAcc, *SpeedButtonLog,
-        *SpeedButtonFront, *SpeedButtonHold, *SpeedButtonPark, *SpeedButtonPersonal, *SpeedButtonShorts,
-        *SpeedButtonDbf, *SpeedButtonXML, *SpeedButtonPorter;
-
-    // The face: the skins' parent; the named display labels of the loaded skin
-    QWidget* Face = nullptr;
-    QLabel* ImageBg = nullptr;
-    QLabel* LabelDISP = nullptr;
-    QLabel* LabelSTAT = nullptr;
-    QLabel* LabelCLOCK = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QLabel* StatusPanels[4] = {};
-    QTimer* TimerClock = nullptr;
-    QSystemTrayIcon* TrayIcon1 = nullptr;
-    // Windows of other parts register here so the tool bar can follow them.
-    QHash<QToolButton*, QPointer<QWidget>> ButtonWindows;
-    QPointer<QWidget> LinkWindow;
-
-    // --- Session with the exchange (main_form_session.cpp) ---
-    TSessionState Session;
-    QTimer* TimerReopen = nullptr;
-    QTimer* TimerOnOff = nullptr;
-    void SpeedButtonOpenClick();
-    void SpeedButtonCloseClick();
-    void RequestPbxInfo();
-    void RequestOpen(bool withPbxInfo);
-    void LinkConnected(const QByteArray& version);
-    void PbxInfoAnswered(const QByteArray& pbx, const QByteArray& ret);
-    void SessionOpened(int handle, const QByteArray& attr, int pos, const QByteArray& lineType, const QByteArray& ret);
-    void SessionClosed(const QByteArray& reason, bool wait);
-    // Hold-to-toggle keys: function 200, 201 or 202 pressed / released.
-    void OnOffKeyDown(int function);
-    void OnOffKeyUp();
-    void TimerOnOffTimer();
-    // A new login password: kept in the secret store when there is one.
-    void SetLoginPassword(const QString& pass);
-    // --- end of session ---
-
-    // --- Skin face (main_form_face.cpp) ---
-    class TFaceController* FaceCtl = nullptr;
-    void CreateSkins();
-    // Chooses the skins from the line's terminal and module types.
-    void ChooseSkins(bool force, int terminal, const std::array<int, 4>& modules);
-    // The types as the INI file's section PBX keeps them.
-    void ChooseSkins(bool force);
-    void FaceRedisplay();
-    void ShowPhoneBookMessage();
-    void FaceClockTimer();
-    void FaceSessionChanged();
-    void SaveSkins();
-    // --- end of skin face ---
+signals:
+    // FormInit has run (the language, the skins, the session's first step).
+    void initialised();
+    // Exit has finished its wait; the program ends its loop.
+    void closeFinished();
 
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    friend class TMainFaceHost;
+    friend class TMainTerminal;
+
+    // Life cycle (main_form.cpp)
     void FormInit();
-    void CreateLanguage();
+    void FormInitDone();
     void FormClose();
-    void SessionSetup();    // constructor (main_form_session.cpp)
-    void SessionFormInit(); // FormInit step 6
-    void SessionFormClose();
-    void SessionTeardown(); // destructor
-    bool passInStore_ = false;
-    int secretJobs_ = 0;
-    int openWaiting_ = -1; // RequestOpen deferred until the password is read: its flag
-    void TimerClockTimer();
+    void FinishClose();
+    void QuitNow();
+    // Commands of the main form
+    void ToggleToolBar();
+    void ToggleLinkWindow();
+    void ShowAbout();
+    void ShowHelpContents();
+    void ShowHelpSearch();
+    void ShowHelpOnHelp();
+    void MinimiseByUser();
+    void HideToTray();
+    void BringUp();
+    int TerminalType() const;
+
+    // Command surface (main_form_surface.cpp)
     void BuildMenus();
     void BuildToolBar();
     void BuildFace();
     QAction* Item(QMenu* menu, const char* name, int tag, const char* caption, const QKeySequence& key = {});
     QToolButton* ToolButton(const char* name, const char* hint, QAction* mirror);
     bool WindowShown(QToolButton* button) const;
+    std::array<QAction*, TMainSettings::kMenuCount> SetMenuItems() const;
 
+    // Session (main_form_session.cpp)
+    void ConnectSession();
+    void SessionOpened();
+    void SessionClosed(const QByteArray& reason, bool wait);
+    void OpenRefused(const QString& message);
+    // A box about an answer: the next units wait until it is answered.
+    void ShowSessionBox(int kind, const QString& text, int buttons, std::function<void(int)> answered);
+
+    // Face (main_form_face.cpp)
+    void CreateSkins();
+    void ChooseSkins(bool force, int terminal, const std::array<int, 4>& modules);
+    void ChooseSkins(bool force);
+    void ClockTick();
+    void SaveSkins();
+    void CallStateChanged(const QString& previousState);
+
+    // Language (main_form_language.cpp)
+    void CreateLanguage();
+    void BuildLanguageMenu();
+    void ChooseHelpFile();
+
+    // State of the run
+    QString instanceName_;
+    QString dataFolder_;
+    QString iniFileName_;
+    QString helpFile_;
+    QRect taskbarRect_;
+    TMainSettings settings_;
+    bool initDone_ = false;
+    bool sessionWindows_ = false;
+    bool userMinimised_ = false;
+    enum class TClose { Running, Waiting, Ending, Done } close_ = TClose::Running;
+    bool hadSession_ = false; // a session was open when closing began
+    int clockTicks_ = 0; // clock ticks the display text stays
+
+    // Owned objects (children of the form)
     TTraceFile trace_;
     TSoundPlayer* sound_ = nullptr;
+    TNLS* nls_ = nullptr;
+    TSession* session_ = nullptr;
+    TFaceController* faceCtl_ = nullptr;
+    TMainFaceHost* faceHost_ = nullptr;
+    TMainTerminal* terminal_ = nullptr;
     TFHelp* help_ = nullptr;
+    QPointer<TFXML> linkWindow_;
     QSet<QAction*> available_;
     QPoint dragOffset_;
-    bool formCloseDone_ = false;
+
+    // The command surface (object names as the language files and desktops know them)
+    QMenu* popupMenu_ = nullptr;
+    QAction *openItem_, *closeItem_, *minimiseItem_, *hideToTrayItem_, *loadSkinItem_, *loadDesktopItem_,
+        *saveDesktopItem_, *printButtonsItem_, *exitItem_;
+    QMenu *setMenu_, *buttonsMenu_, *showMenu_, *helpMenu_;
+    QAction *applicationItem_, *languageItem_, *passwordItem_, *buttonsDefaultItem_, *buttonsDirectorItem_,
+        *buttonsOperatorItem_, *buttonsReceptionItem_, *forwardingItem_, *meItem_, *volumeItem_;
+    QAction *historyItem_, *accountsItem_, *logItem_, *frontsItem_, *heldsItem_, *parksItem_, *personalsItem_,
+        *shortsItem_, *phoneBookItem_, *automatItem_, *linkItem_, *porterItem_;
+    QAction *helpContentsItem_, *helpSearchItem_, *helpOnHelpItem_, *aboutItem_;
+    QMenu* languageMenu_ = nullptr; // the pop-up's language submenu
+    QMenu* mainLanguageMenu_ = nullptr;
+
+    // The main menu: not shown, kept for translation and shortcuts
+    QMenu* mainMenu_ = nullptr;
+    QAction *mainOpen_, *mainClose_, *mainExit_, *mainToolBar_, *mainLink_, *mainPhoneBook_, *mainHistory_,
+        *mainAccounts_, *mainLog_, *mainFronts_, *mainHelds_, *mainParks_, *mainPersonals_, *mainShorts_,
+        *mainApplication_, *mainLanguage_, *mainHelpContents_, *mainHelpSearch_, *mainHelpOnHelp_, *mainAbout_;
+
+    QWidget* toolBar_ = nullptr;
+    QToolButton *openButton_, *closeButton_, *historyButton_, *accountsButton_, *logButton_, *frontsButton_,
+        *heldsButton_, *parksButton_, *personalsButton_, *shortsButton_, *phoneBookButton_, *linkButton_,
+        *porterButton_;
+    // Windows of other parts register here so the tool bar can follow them.
+    QHash<QToolButton*, QPointer<QWidget>> buttonWindows_;
+    bool phoneBookOpened_ = false; // the phone book window's tables are open
+
+    // The face: the skins' parent; the named display labels of the loaded skin
+    QWidget* face_ = nullptr;
+    QLabel* imageBg_ = nullptr;
+    QLabel* labelDisp_ = nullptr;
+    QLabel* labelStat_ = nullptr;
+    QLabel* labelClock_ = nullptr;
+    struct {
+        QString disp, stat, clock;
+    } savedTexts_; // the display labels' texts over a skin change
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusPanels_[4] = {};
+    QTimer* timerClock_ = nullptr;
+    QSystemTrayIcon* trayIcon_ = nullptr;
 };
 
 extern TFMain* FMain;

@@ -1,17 +1,17 @@
 // The main form's phone face: the skin slots and the face behaviour over them.
 #include "shell/main_form.h"
 
+#include "common/texts.h"
 #include "face/display_clock.h"
 #include "face/face_controller.h"
+#include "link/session.h"
 #include "nls/form_translator.h"
 #include "nls/nls.h"
 #include "platform/folders.h"
-#include "platform/ini_file.h"
-#include "shell/texts.h"
 #include "shell/main_form_terminal.h"
 #include "terminal/pbx.h"
-#include "terminal/terminal_session.h"
 #include "terminal/terminal_commands.h"
+#include "terminal/terminal_session.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -20,70 +20,58 @@
 #include <QSystemTrayIcon>
 #include <QTime>
 
-namespace {
-
 // The main form as the face sees it.
 class TMainFaceHost : public QObject, public TFaceHost {
 public:
     explicit TMainFaceHost(TFMain* form) : QObject(form), f_(*form) {}
 
-    TTerminalCommands Commands() const override {
-        TTerminalCommands c;
-        c.SessionOpen = f_.SessionOpen;
-        c.Handle = f_.SessionHandle;
-        c.CommandRight = f_.Session.CMD;
-        c.ToPSTN = f_.Settings.ToPSTN;
-        c.Conference = f_.Settings.Conference;
-        c.Prefixes = f_.Settings.Prefixes;
-        if (f_.Terminal && f_.Terminal->Session) c.CallState = f_.Terminal->Session->View.CallState;
-        else if (f_.FaceCtl) c.CallState = f_.FaceCtl->State.CallState;
-        return c;
-    }
-    void Send(const TRequests& requests) override {
-        for (const TRequest& r : requests)
-            f_.SendTerminalRequest(r);
-    }
-    void OnOffKeyDown(int code) override { f_.OnOffKeyDown(code); }
-    void OnOffKeyUp() override { f_.OnOffKeyUp(); }
+    TTerminalCommands Commands() const override { return f_.terminal_->Session->Commands; }
+    void Send(const TRequests& requests) override { f_.terminal_->Session->SendAll(requests); }
+    void OnOffKeyDown(int code) override { f_.session_->OnOffKeyDown(code, f_.settings_.OnOff); }
+    void OnOffKeyUp() override { f_.session_->OnOffKeyUp(); }
     void RunLocal(TFaceLocal action, const QPoint& pos) override {
+        auto trigger = [](QAction* item) {
+            if (item->isEnabled()) item->trigger();
+        };
         switch (action) {
         case TFaceLocal::Close:
             f_.close();
             break;
         case TFaceLocal::HideToTray:
-            f_.Hidetotray1Click();
+            f_.HideToTray();
             break;
         case TFaceLocal::Minimise:
-            f_.Minimalize1Click();
+            f_.MinimiseByUser();
             break;
         case TFaceLocal::Menu:
-            f_.PopupMenu1->popup(pos);
+            f_.popupMenu_->popup(pos);
             break;
         case TFaceLocal::Settings:
-            if (f_.PopupApplication->isEnabled()) f_.PopupApplication->trigger();
+            trigger(f_.applicationItem_);
             break;
-        case TFaceLocal::TogglePersonal:
-            if (f_.PopupPersonal->isEnabled()) f_.PopupPersonal->trigger();
+        case TFaceLocal::TogglePersonal: // sends nothing while the window does not exist
+            trigger(f_.personalsItem_);
             break;
         case TFaceLocal::ToggleShorts:
-            if (f_.PopupShorts->isEnabled()) f_.PopupShorts->trigger();
+            trigger(f_.shortsItem_);
             break;
         case TFaceLocal::None:
             break;
         }
     }
-    int KeyFunction(int key) const override { return KeyFunctionOf ? KeyFunctionOf(key) : -1; }
+    int KeyFunction(int key) const override {
+        const TLine& line = f_.terminal_->Session->Pbx.Line;
+        return key >= 0 && key < line.KeyCount ? line.KeyCode(key) : -1;
+    }
     void ShowStatus(int mode, const QString& callState) override {
-        if (ShowStatusText) ShowStatusText(mode, callState);
+        f_.terminal_->Session->View.ShowStatus(mode, callState);
     }
     QString LanguageText(int n) const override { return Text(n); }
     // The controller redraws its state icon itself; the new controls need their hints.
-    void SkinsChanged() override {
-        if (f_.Nls) TranslateHints(*f_.Nls, &f_, true);
-    }
+    void SkinsChanged() override { TranslateHints(*f_.nls_, &f_, true); }
     void DisplayLabelClicked(bool) override {} // the phone book search belongs to the phone book
     void ApplyActivation(const TActivation& a) override {
-        if (a.showTrayIcon && !f_.TrayIcon1->isVisible()) f_.TrayIcon1->show();
+        if (a.showTrayIcon && !f_.trayIcon_->isVisible()) f_.trayIcon_->show();
         if (a.minimise) f_.showMinimized();
         if (a.restore) {
             f_.showNormal();
@@ -92,56 +80,48 @@ public:
         }
     }
 
-    // Filled by the terminal model: the key table and the status texts.
-    std::function<int(int)> KeyFunctionOf;
-    std::function<void(int, const QString&)> ShowStatusText;
-
 private:
     TFMain& f_;
 };
+
+namespace {
 
 // Keys of the face, before the form's own key handling.
 class TFaceKeys : public QObject {
 public:
-    explicit TFaceKeys(TFMain* form) : QObject(form), f_(*form) {}
+    TFaceKeys(TFMain* form, TFaceController& face) : QObject(form), face_(face) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !f_.FaceCtl) return false;
+        if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
-        const bool down = f_.FaceCtl->FormKeyDown(k);
-        const bool press = f_.FaceCtl->FormKeyPress(k);
+        const bool down = face_.FormKeyDown(k);
+        const bool press = face_.FormKeyPress(k);
         return down || press;
     }
 
 private:
-    TFMain& f_;
+    TFaceController& face_;
 };
-
-// The texts of the display labels survive a skin change.
-struct TDisplayTexts {
-    QString disp, stat, clock;
-};
-TDisplayTexts savedTexts;
 
 } // namespace
 
 void TFMain::CreateSkins() {
-    auto* host = new TMainFaceHost(this);
-    FaceCtl = new TFaceController(this, Face, *host, IniFileName, Folders::InstallFolder(), DataFolder);
-    FaceCtl->MainMenu = PopupMenu1; // the key pad comes with the skins (ChooseSkins)
-    ImageBg = FaceCtl->Skins().ImageBg(0);
-    installEventFilter(new TFaceKeys(this));
-    TSkinSet& skins = FaceCtl->Skins();
-    connect(skins.Slot(0), &TSkin::Unloading, this, [this] { LabelDISP = LabelSTAT = LabelCLOCK = nullptr; });
+    faceHost_ = new TMainFaceHost(this);
+    faceCtl_ = new TFaceController(this, face_, *faceHost_, iniFileName_, Folders::InstallFolder(), dataFolder_);
+    faceCtl_->MainMenu = popupMenu_; // the key pad comes with the skins (ChooseSkins)
+    imageBg_ = faceCtl_->Skins().ImageBg(0);
+    installEventFilter(new TFaceKeys(this, *faceCtl_));
+    TSkinSet& skins = faceCtl_->Skins();
+    connect(skins.Slot(0), &TSkin::Unloading, this, [this] { labelDisp_ = labelStat_ = labelClock_ = nullptr; });
     connect(skins.Slot(0), &TSkin::Loaded, this, [this] {
         auto named = [this](const char* name) {
-            return qobject_cast<QLabel*>(FaceCtl->Skins().Slot(0)->Control(QLatin1String(name)));
+            return qobject_cast<QLabel*>(faceCtl_->Skins().Slot(0)->Control(QLatin1String(name)));
         };
-        LabelDISP = named("LabelDISP");
-        LabelSTAT = named("LabelSTAT");
-        LabelCLOCK = named("LabelCLOCK");
-        if (LabelDISP) LabelDISP->setText(savedTexts.disp);
-        if (LabelSTAT) LabelSTAT->setText(savedTexts.stat);
-        if (LabelCLOCK) LabelCLOCK->setText(savedTexts.clock);
+        labelDisp_ = named("LabelDISP");
+        labelStat_ = named("LabelSTAT");
+        labelClock_ = named("LabelCLOCK");
+        if (labelDisp_) labelDisp_->setText(savedTexts_.disp);
+        if (labelStat_) labelStat_->setText(savedTexts_.stat);
+        if (labelClock_) labelClock_->setText(savedTexts_.clock);
     });
     for (int i = 0; i < TSkin::SlotCount; ++i)
         connect(skins.Slot(i), &TSkin::PictureError, this, [this](const QString& error) {
@@ -149,51 +129,40 @@ void TFMain::CreateSkins() {
             qWarning("Lindar: %s", qPrintable(error));
         });
     connect(&skins, &TSkinSet::DisplayOnly, this, [this] {
-        if (Session.LineType.contains("ILL")) return;
-        savedTexts.disp = Text(282);
-        ClockTag = 50;
+        if (session_ && session_->State().ILL) return;
+        savedTexts_.disp = Text(282);
+        clockTicks_ = 50;
     });
 }
 
 void TFMain::ChooseSkins(bool force, int terminal, const std::array<int, 4>& modules) {
-    if (!FaceCtl) return;
-    if (LabelDISP) LabelDISP->clear();
-    savedTexts = {QString(), LabelSTAT ? LabelSTAT->text() : QString(),
-                  LabelCLOCK ? LabelCLOCK->text() : QString()};
-    TSkinSet& skins = FaceCtl->Skins();
+    // The texts of the display labels survive a skin change; the display starts empty.
+    if (labelDisp_) labelDisp_->clear();
+    savedTexts_ = {QString(), labelStat_ ? labelStat_->text() : QString(), labelClock_ ? labelClock_->text() : QString()};
+    TSkinSet& skins = faceCtl_->Skins();
     skins.LoadingText = Text(292);
-    for (int i = 0; i < 12; ++i)
-        FaceCtl->KeyPad[size_t(i)] = Settings.KeyPad[i];
-    FaceCtl->DblClick = Settings.DblClick;
-    skins.ChooseSkins(terminal, modules, Settings.Option(OptOnlyDisplay), force);
+    for (int i = 0; i < 12; ++i) faceCtl_->KeyPad[size_t(i)] = settings_.KeyPad[i];
+    faceCtl_->DblClick = settings_.DblClick;
+    skins.ChooseSkins(terminal, modules, settings_.Option(OptOnlyDisplay), force);
 }
 
 void TFMain::ChooseSkins(bool force) {
     // The terminal model read the line's section of the INI file when it started.
-    const TLine& line = Terminal->Session->Pbx.Line;
+    const TLine& line = terminal_->Session->Pbx.Line;
     ChooseSkins(force, line.Terminal, {line.Ext[0], line.Ext[1], line.Ext[2], line.Ext[3]});
 }
 
-void TFMain::FaceRedisplay() {
-    if (!FaceCtl) return;
-    if (Nls) TranslateHints(*Nls, this, true);
-    FaceCtl->Redisplay();
+void TFMain::ClockTick() {
+    const TClockTick t = ::ClockTick(clockTicks_, session_ && session_->IsOpen(), QTime::currentTime());
+    if (t.clearDisplay && labelDisp_) labelDisp_->clear();
+    if (t.showClock && labelClock_) labelClock_->setText(t.clock);
 }
 
-void TFMain::ShowPhoneBookMessage() {
-    // The phone book window shows itself for the ringing number once it exists.
+void TFMain::CallStateChanged(const QString& previousState) {
+    const TCallView& view = terminal_->Session->View;
+    SetStatusText(1, view.CallState);
+    faceCtl_->ActivateOnState(previousState, {settings_.Option(OptRelaxMinimize), settings_.Option(OptRingActivate),
+                                              settings_.Option(OptNoRelaxActivate), settings_.Hiding});
 }
 
-void TFMain::FaceClockTimer() {
-    const TClockTick t = ClockTick(ClockTag, SessionOpen, QTime::currentTime());
-    if (t.clearDisplay && LabelDISP) LabelDISP->clear();
-    if (t.showClock && LabelCLOCK) LabelCLOCK->setText(t.clock);
-}
-
-void TFMain::FaceSessionChanged() {
-    if (FaceCtl) FaceCtl->SessionChanged(SessionOpen);
-}
-
-void TFMain::SaveSkins() {
-    if (FaceCtl) FaceCtl->Skins().SaveAll();
-}
+void TFMain::SaveSkins() { faceCtl_->Skins().SaveAll(); }

@@ -5,63 +5,63 @@
 #include "nls/form_translator.h"
 #include "nls/nls.h"
 #include "shell/help_window.h"
-#include "shell/texts.h"
+#include "common/texts.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
 
 void TFMain::CreateLanguage() {
-    Nls = new TNLS(this);
-    SetTextProvider([nls = QPointer<TNLS>(Nls)](int n) { return nls ? nls->Text(n) : QString(); });
+    nls_ = new TNLS(this);
+    SetTextProvider([nls = QPointer<TNLS>(nls_)](int n) { return nls ? nls->Text(n) : QString(); });
     // The submenu holders are commands of their own: enabled by the settings.
-    Bind(PopupLanguage, [] {});
-    Bind(MenuLanguage, [] {});
+    Bind(languageItem_, [] {});
+    Bind(mainLanguage_, [] {});
 }
 
 void TFMain::ChooseHelpFile() {
-    HelpFile = TNLS::HelpFileFor(Nls->Folder(), Settings.Lang);
+    helpFile_ = TNLS::HelpFileFor(nls_->Folder(), settings_.Lang);
 }
 
 void TFMain::BuildLanguageMenu() {
-    if (!LanguageSel) {
-        LanguageSel = new QMenu(this);
-        LanguageSel->setObjectName(QStringLiteral("LanguageSel"));
-        MenuLanguage->setMenu(LanguageSel);
+    if (!mainLanguageMenu_) {
+        mainLanguageMenu_ = new QMenu(this);
+        mainLanguageMenu_->setObjectName(QStringLiteral("LanguageSel"));
+        mainLanguage_->setMenu(mainLanguageMenu_);
     }
-    PopupLanguageMenu->setObjectName(QStringLiteral("PopupLanguageMenu"));
-    LanguageSel->clear();
-    PopupLanguageMenu->clear();
-    for (const QString& code : TNLS::Languages(Nls->Folder())) {
-        for (QMenu* menu : {LanguageSel, PopupLanguageMenu}) {
+    languageMenu_->setObjectName(QStringLiteral("PopupLanguageMenu"));
+    mainLanguageMenu_->clear();
+    languageMenu_->clear();
+    for (const QString& code : TNLS::Languages(nls_->Folder())) {
+        for (QMenu* menu : {mainLanguageMenu_, languageMenu_}) {
             // The caption is the plain code: no accelerator is added.
             QAction* item = menu->addAction(code);
             item->setCheckable(true);
-            item->setChecked(code == Settings.Lang);
+            item->setChecked(code == settings_.Lang);
             Bind(item, [this, code] { ApplyLanguage(code, false); });
         }
     }
 }
 
 void TFMain::ApplyLanguage(const QString& code, bool startup) {
-    for (QMenu* menu : {LanguageSel, PopupLanguageMenu})
+    for (QMenu* menu : {mainLanguageMenu_, languageMenu_})
         if (menu)
             for (QAction* item : menu->actions())
                 item->setChecked(item->text() == code);
-    Settings.Lang = code;
-    Nls->SetLanguage(code);
-    Nls->LoadTexts();
-    TranslateForm(*Nls, this, false);
-    TranslateMenu(*Nls, MainMenu->actions());
-    TranslateMenu(*Nls, PopupMenu1->actions());
+    settings_.Lang = code;
+    nls_->SetLanguage(code);
+    nls_->LoadTexts();
+    TranslateForm(*nls_, this, false);
+    TranslateMenu(*nls_, mainMenu_->actions());
+    TranslateMenu(*nls_, popupMenu_->actions());
     // The face's menus, once the face has made them.
     for (const char* name : {"PopupMenuLab", "PopupMenuImgFce", "PopupMenuImgDss"})
-        if (auto* menu = findChild<QMenu*>(QLatin1String(name))) TranslateMenu(*Nls, menu->actions());
-    Nls->CloseFile();
+        if (auto* menu = findChild<QMenu*>(QLatin1String(name))) TranslateMenu(*nls_, menu->actions());
+    nls_->CloseFile();
     ChooseHelpFile();
-    if (help_) help_->SetFile(HelpFile);
+    if (help_) help_->SetFile(helpFile_);
     UpdateControls();
     // The phone book, the link window, the model, the session windows and the
     // terminal keys follow.
-    emit Nls->LanguageApplied(startup);
+    emit nls_->LanguageApplied(startup);
 }

@@ -3,6 +3,7 @@
 #include "face/skin_face.h"
 #include "terminal/lamp_frames.h"
 #include "terminal/phone_face.h"
+#include "terminal/terminal_host.h"
 
 #include <QObject>
 #include <QString>
@@ -12,7 +13,6 @@
 class TFMain;
 class TPhoneBook;
 class TTerminalSession;
-class TLink;
 struct TEventOutcome;
 
 class TSkinSet;
@@ -49,9 +49,10 @@ private:
     int frames_[kKeys];
 };
 
-// The main form's terminal: the model of the session on the skin face, the terminal elements wired into the link's dispatch, the start batch,
-// the lamp timer and the keyboard of the face.
-class TMainTerminal : public QObject {
+// The main form's terminal: the model of the session on the skin face, its
+// elements in the link's dispatch, terminal requests to the session's link,
+// the default key layouts and the caller's name from the phone book.
+class TMainTerminal : public QObject, private TTerminalHost {
     Q_OBJECT
 public:
     explicit TMainTerminal(TFMain* form);
@@ -60,18 +61,18 @@ public:
     TTerminalSession* Session = nullptr;
     TMainFace* Face = nullptr;
 
-    // Puts the terminal handlers into the link's dispatch table.
-    void InstallHandlers(TLink* link);
-    void SessionOpened(int handle, int pos, const QByteArray& lineType);
+    void SessionOpened();
     void SessionClosed();
     // The skin or face was made again.
     void FaceRebuilt();
 
 private:
-    void Outcome(const TEventOutcome& out);
+    bool SendRequest(const TRequest& request) override;
+    void SetKeyLabel(int key, const QString& text) override;
+    QString PhoneBookName(const QString& number, const QString& def, const QString& separator) override;
+    void ElementApplied(const TEventOutcome& out);
     // The skins of the line's detected terminal and modules.
     void ChooseDetectedSkins();
-    QString PhoneBookName(const QString& number, const QString& def, const QString& separator);
     TFMain* form_;
     QString iniFile_;
     std::unique_ptr<TPhoneBook> phoneBook_;

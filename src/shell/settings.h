@@ -1,10 +1,13 @@
 #pragma once
 
+#include "link/login_settings.h"
+#include "platform/ini_keys.h"
+#include "terminal/terminal_settings.h"
+
 #include <QString>
 #include <QStringList>
 
 class TIniFile;
-class TRegistry;
 
 // Option bits of the Main section.
 enum TOption : unsigned {
@@ -21,10 +24,11 @@ struct TKeyPadKey {
     int code;
 };
 
-// Everything the main form reads at start and writes at exit.
+// Everything the main form reads at start and writes at exit. Keys() is the
+// one table of its keys, in the order they are written.
 struct TMainSettings {
     // Main
-    QString Lang = QStringLiteral("eng");
+    QString Lang;
     unsigned Options = 0;
     bool DblClick = false;
     bool FlagNotWarnForIL = false;
@@ -37,27 +41,22 @@ struct TMainSettings {
     bool ChangeFixFce = false;
     int Hiding = 0;
     int ActInDbf = 0;
-    // Tariff
-    bool TariffEnabled = false;
-    QString Currency = QStringLiteral("K\u010D");
-    QString Delimiter = QStringLiteral(",");
+    // Tariff (Enabled is the login's call charges flag)
+    QString Currency;
+    QString Delimiter;
     // Phone
-    QString ToPSTN = QStringLiteral("0");
-    QString Conference = QStringLiteral("#0");
+    QString ToPSTN;
+    QString Conference;
     int OnOff = 20;
     // USR
-    QString User;
-    QString Pass;
-    QString Line;
-    QString Attr = QStringLiteral("STS-CTI-CMD");
-    bool PbxUser = true;
+    TLoginSettings Login;
     // Line-<Line>
     QString ME;
     // Sound
     QString SoundStart;
     QString SoundEnd;
-    QString SoundOpen = QStringLiteral("Connect.wav");
-    QString SoundClose = QStringLiteral("Exit.wav");
+    QString SoundOpen;
+    QString SoundClose;
     QString SoundRing;
     // KeyPad, in the order they are written
     static constexpr int kKeyCount = 12;
@@ -81,11 +80,59 @@ struct TMainSettings {
     void Read(const TIniFile& ini, bool iniExisted, const QString& templateLang);
     void ReadLineSettings(const TIniFile& ini);
     void Write(TIniFile& ini) const;
-    QString LineSection() const { return QStringLiteral("Line-") + Line; }
+    QString LineSection() const { return QStringLiteral("Line-") + Login.Line; }
+    TTerminalSettings TerminalSettings() const;
+
+    template <class V> void Keys(V& v);
+    // The line's own section, read again before every login.
+    template <class V> void LineKeys(V& v) { v(LineSection(), "ME", ME, QString()); }
 };
 
-inline constexpr const char* kRegistryKey = "SOFTWARE\\K7 Varnostel a.s.\\Torva Lindar\\Lindar";
+template <class V> void TMainSettings::Keys(V& v) {
+    const QString main = QStringLiteral("Main"), tariff = QStringLiteral("Tariff"), phone = QStringLiteral("Phone"),
+                  usr = QStringLiteral("USR"), sound = QStringLiteral("Sound"), keyPad = QStringLiteral("KeyPad"),
+                  menu = QStringLiteral("Menu");
+    constexpr TKeep ro = TKeep::ReadOnly;
+    v(main, "Lang", Lang, QStringLiteral("eng"));
+    v.Bit(main, "RelaxMinimize", Options, OptRelaxMinimize);
+    v.Bit(main, "RingActivate", Options, OptRingActivate);
+    v.Bit(main, "NoRelaxActivate", Options, OptNoRelaxActivate);
+    v.Bit(main, "LocalDBF", Options, OptLocalDBF);
+    v.Bit(main, "OnlyDisplay", Options, OptOnlyDisplay);
+    v(main, "DblClick", DblClick, false);
+    v(main, "FlagNotWarnForIL", FlagNotWarnForIL, false, ro);
+    v(main, "Trace", Trace, false, ro);
+    v(main, "TraceErase", TraceErase, false, ro);
+    v(main, "NotWarnForIL", NotWarnForIL, QString());
+    v(main, "LastTop", LastTop, false);
+    v(main, "ShowDest", ShowDest, false);
+    v(main, "StableDisp", StableDisp, false, ro);
+    v(main, "Hiding", Hiding, 0);
+    v(main, "ActInDbf", ActInDbf, 0);
+    v(main, "ChangeFixFce", ChangeFixFce, false);
 
-// The name of this installation's data folder (Lindar, Lindar1, ...), found or
-// made in the registry for the executable's folder; empty on registry errors.
-QString FindInstanceName(TRegistry& registry, const QString& exeFolder);
+    v(tariff, "Enabled", Login.Tariff, false);
+    v(tariff, "Currency", Currency, QStringLiteral("K\u010D"));
+    v(tariff, "Delimiter", Delimiter, QStringLiteral(","));
+
+    v(phone, "ToPSTN", ToPSTN, QStringLiteral("0"));
+    v(phone, "Conference", Conference, QStringLiteral("#0"));
+    v(phone, "OnOff", OnOff, 20);
+
+    v(usr, "User", Login.User, QString());
+    v(usr, "Pass", Login.Pass, QString());
+    v(usr, "Line", Login.Line, QString());
+    v(usr, "Attr", Login.Attr, QStringLiteral("STS-CTI-CMD"));
+    v.Word(usr, "Type", Login.PbxUser, true, "PBX", "VELD");
+
+    LineKeys(v);
+
+    v(sound, "Start", SoundStart, QString());
+    v(sound, "End", SoundEnd, QString());
+    v(sound, "Open", SoundOpen, QStringLiteral("Connect.wav"));
+    v(sound, "Close", SoundClose, QStringLiteral("Exit.wav"));
+    v(sound, "Ring", SoundRing, QString());
+
+    for (int i = 0; i < kKeyCount; ++i) v(keyPad, kKeyDefaults[i].name, KeyPad[i], kKeyDefaults[i].code);
+    for (int i = 0; i < kMenuCount; ++i) v(menu, kMenuKeys[i], MenuEnabled[i], true);
+}

@@ -1,6 +1,6 @@
 #include "terminal/call_view.h"
 
-#include "shell/texts.h"
+#include "common/texts.h"
 #include "terminal/pbx.h"
 #include "terminal/phone_face.h"
 

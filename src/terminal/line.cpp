@@ -1,7 +1,7 @@
 #include "terminal/line.h"
 
-#include "shell/helpers.h"
-#include "shell/texts.h"
+#include "common/helpers.h"
+#include "common/texts.h"
 #include "terminal/hex.h"
 
 namespace {

@@ -2,7 +2,10 @@
 
 #include "terminal/lamp_frames.h"
 #include "terminal/phone_face.h"
+#include "terminal/request.h"
+#include "terminal/terminal_host.h"
 
+#include <QList>
 #include <QHash>
 #include <QString>
 
@@ -26,4 +29,19 @@ public:
     void SetTrayLabelText(const QString&, const QString&) override {}
     void DrawKeyLamp(int key, int frame) override;
     void DrawPanelLamp(int entry, int frame) override;
+};
+
+// A terminal host kept in memory: the requests sent and the key labels.
+class TMemoryHost : public TTerminalHost {
+public:
+    QList<TRequest> Sent;
+    QHash<int, QString> KeyLabels;
+    bool Accept = true; // what SendRequest answers
+
+    bool SendRequest(const TRequest& request) override {
+        Sent << request;
+        return Accept;
+    }
+    void SetKeyLabel(int key, const QString& text) override { KeyLabels[key] = text; }
+    QString PhoneBookName(const QString&, const QString& def, const QString&) override { return def; }
 };

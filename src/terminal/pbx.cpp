@@ -2,7 +2,7 @@
 
 #include "nls/nls.h"
 #include "platform/ini_file.h"
-#include "shell/texts.h"
+#include "common/texts.h"
 #include "terminal/lamp.h"
 
 namespace {

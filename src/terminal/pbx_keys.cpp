@@ -1,7 +1,7 @@
 #include "terminal/features.h"
 #include "terminal/pbx.h"
 
-#include "shell/texts.h"
+#include "common/texts.h"
 
 namespace {
 

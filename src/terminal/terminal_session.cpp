@@ -1,12 +1,14 @@
 #include "terminal/terminal_session.h"
 
-#include "shell/settings.h"
 #include "terminal/unit_reader.h"
 
 #include <QTimer>
 
-TTerminalSession::TTerminalSession(TPhoneFace& face, TLampSink& lamps, QObject* parent)
-    : QObject(parent), View(Pbx, face), Events(Pbx, View), lamps_(lamps) {
+TTerminalSession::TTerminalSession(TPhoneFace& face, TLampSink& lamps, TTerminalHost& host, QObject* parent)
+    : QObject(parent), View(Pbx, face), Events(Pbx, View), lamps_(lamps), host_(host) {
+    View.PhoneBookName = [this](const QString& number, const QString& def, const QString& separator) {
+        return host_.PhoneBookName(number, def, separator);
+    };
     TimerLed = new QTimer(this);
     TimerLed->setObjectName(QStringLiteral("TimerLed"));
     TimerLed->setInterval(50);
@@ -20,16 +22,11 @@ TTerminalSession::TTerminalSession(TPhoneFace& face, TLampSink& lamps, QObject* 
 
 TTerminalSession::~TTerminalSession() = default;
 
-void TTerminalSession::ApplySettings(const TMainSettings& s) {
+void TTerminalSession::ApplySettings(const TTerminalSettings& s) {
     Commands.ToPSTN = s.ToPSTN;
     Commands.Conference = s.Conference;
     Commands.Prefixes = s.Prefixes;
-    View.Settings.Delimiter = s.Delimiter;
-    View.Settings.Currency = s.Currency;
-    View.Settings.ShowDest = s.ShowDest;
-    View.Settings.StableDisp = s.StableDisp;
-    View.Settings.LocalDBF = s.Option(OptLocalDBF);
-    View.Settings.Hiding = s.Hiding;
+    View.Settings = s.View;
 }
 
 TEventOutcome TTerminalSession::Dispatch(const QString& type, const QByteArray& text, const QByteArray& unit) {
@@ -46,7 +43,8 @@ void TTerminalSession::Act(const TEventOutcome& out) {
     if (out.RedrawKeyLabels) RedrawKeyLabels();
     if (out.RedrawKeyLamps >= 0) Frames.DrawKeyLamps(Pbx, out.RedrawKeyLamps, true, lamps_);
     if (out.RedrawPanelLamps) Frames.DrawPanelLamps(Pbx, true, lamps_);
-    if (OnOutcome) OnOutcome(out);
+    if (out.Call.StateReported) emit callStateChanged(out.Call.PreviousState);
+    emit elementApplied(out);
 }
 
 void TTerminalSession::Opened(int handle, int ownPort, bool illLine, bool commandRight, const QString& lineType) {
@@ -56,8 +54,7 @@ void TTerminalSession::Opened(int handle, int ownPort, bool illLine, bool comman
     Commands.LineAttributes = lineType;
     Commands.CallState = View.CallState;
     const TRequests batch = Pbx.OpenLine(handle, ownPort, illLine, commandRight);
-    if (Send)
-        for (const TRequest& r : batch) Send(r);
+    for (const TRequest& r : batch) Send(r);
     Frames.Invalidate();
     TimerLed->start();
 }
@@ -73,7 +70,6 @@ void TTerminalSession::Closed() {
 
 int TTerminalSession::SendAll(const TRequests& requests) {
     int n = 0;
-    if (!Send) return 0;
     for (const TRequest& r : requests)
         if (Send(r)) ++n;
     return n;
@@ -93,8 +89,7 @@ void TTerminalSession::FaceRebuilt() {
 }
 
 void TTerminalSession::RedrawKeyLabels() {
-    if (!SetKeyLabel) return;
-    for (int i = 0; i < TLine::kKeyCount; ++i) SetKeyLabel(i, Pbx.KeyLabel(i));
+    for (int i = 0; i < TLine::kKeyCount; ++i) host_.SetKeyLabel(i, Pbx.KeyLabel(i));
 }
 
 void TTerminalSession::TimerLedTimer() { Frames.TimerLed(Pbx, lamps_); }

@@ -5,6 +5,8 @@
 #include "terminal/pbx.h"
 #include "terminal/terminal_commands.h"
 #include "terminal/terminal_events.h"
+#include "terminal/terminal_host.h"
+#include "terminal/terminal_settings.h"
 
 #include <QObject>
 
@@ -12,12 +14,12 @@
 
 class QTimer;
 class TPhoneFace;
-struct TMainSettings;
 
 // The terminal side of a session: the model, the call display and the
 // command builder, fed by the received terminal elements and drawing the
-// face and its lamps. Without widgets; the main form gives it a face, a lamp
-// sink and a way to send requests.
+// face and its lamps. Without widgets; the program gives it a face, a lamp
+// sink and a host that sends requests. Its call view is the one call state
+// of the program: the windows read it when callStateChanged tells them.
 class TTerminalSession : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +28,7 @@ public:
     static constexpr std::array<const char*, 11> kTypes = {"STATE", "STATES", "INF",     "DIAL",  "CALL", "RING",
                                                            "DN",    "SYSLED", "SYSINFO", "PARAM", "ME"};
 
-    TTerminalSession(TPhoneFace& face, TLampSink& lamps, QObject* parent = nullptr);
+    TTerminalSession(TPhoneFace& face, TLampSink& lamps, TTerminalHost& host, QObject* parent = nullptr);
     ~TTerminalSession() override;
 
     TPBX Pbx;
@@ -37,15 +39,8 @@ public:
     QTimer* TimerLed = nullptr;  // 50 ms lamp blinking while a session is open
     QTimer* TimerDest = nullptr; // 1.5 s, then the destination is cleared
 
-    // Writes one request to the exchange.
-    std::function<bool(const TRequest&)> Send;
-    // Text of skin key `index`'s label.
-    std::function<void(int index, const QString& text)> SetKeyLabel;
-    // What the windows do after an element (phone book, skin, status bar).
-    std::function<void(const TEventOutcome&)> OnOutcome;
-
     // The settings the commands and the call display follow.
-    void ApplySettings(const TMainSettings& settings);
+    void ApplySettings(const TTerminalSettings& settings);
 
     // One received element: text assembled, unit raw.
     TEventOutcome Dispatch(const QString& type, const QByteArray& text, const QByteArray& unit);
@@ -62,8 +57,17 @@ public:
     void FaceRebuilt();
     void RedrawKeyLabels();
     void TimerLedTimer();
+    // Sends one request when the commands are allowed.
+    bool Send(const TRequest& request) { return host_.SendRequest(request); }
+
+signals:
+    // After every handled element, with what it asks of the windows.
+    void elementApplied(const TEventOutcome& out);
+    // A STATE arrived; View holds the new state.
+    void callStateChanged(const QString& previousState);
 
 private:
     void Act(const TEventOutcome& out);
     TLampSink& lamps_;
+    TTerminalHost& host_;
 };

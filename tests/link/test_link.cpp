@@ -255,7 +255,7 @@ private slots:
         host.line.clear();
         TLink link(&host);
         bool noLine = false;
-        link.OnConnectFailed = [&noLine](bool n) { noLine = n; };
+        QObject::connect(&link, &TLink::connectFailed, [&noLine](bool n) { noLine = n; });
         link.OpenLink(true);
         QVERIFY(!link.SocketActive);
         QCOMPARE(link.TimerConnect->interval(), 100);

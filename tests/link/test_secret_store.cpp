@@ -5,9 +5,12 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
-#include "shell/message_box.h"
-#include "shell/texts.h"
+#include "common/message_box.h"
+#include "common/texts.h"
 #include "support/test_home.h"
+#include "support/program_fixture.h"
+#include "link/session.h"
+#include "platform/ini_file.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -101,31 +104,24 @@ private slots:
     // A plain password in the INI moves to the store; the next start logs in
     // with the stored one, and the INI never gets it back.
     void ini_password_moves_to_the_store() {
-        TPbxSim sim;
-        QVERIFY(sim.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
-        QVERIFY(sim.Listen(QHostAddress::LocalHost));
-        QVERIFY(WriteFile(IniFile(), QString("[TCP]\nIP=127.0.0.1\nPort=%1\nBroadcast=127.255.255.255\n"
-                                             "[USR]\nUser=demo\nPass=1234\nLine=21\nType=PBX\nAutoLogin=1\n")
-                                         .arg(sim.Port())
-                                         .toLatin1()));
-        SetTextProvider([](int n) { return QString("#%1").arg(n); });
+        TProgramFixture fx;
+        TPbxSim& sim = fx.Exchange();
+        TProgramOptions o;
+        fx.WriteIni(o);
+        o.writeIni = false; // each start finds the file as the last run left it
+        auto iniPassword = [&fx] { return TIniFile(fx.IniFile()).ReadString("USR", "Pass", QString()); };
         for (int run = 0; run < 2; ++run) {
             sim.Received.clear();
-            auto* main = new TFMain;
-            auto* link = new TFXML(main);
-            main->show();
-            QTRY_VERIFY_WITH_TIMEOUT(main->SessionOpen, 10000);
-            QList<QByteArray> opens;
-            for (const QByteArray& u : sim.Received)
-                if (Veld::GetAttribute(u, "Type") == "OPEN") opens << u;
+            fx.Start(o);
+            if (!fx.Started()) QFAIL("not started");
+            QTRY_VERIFY_WITH_TIMEOUT(fx.Main().Session().IsOpen(), 10000);
+            const QList<QByteArray> opens = fx.Requests("OPEN");
             QCOMPARE(opens.size(), 1);
             QCOMPARE(Veld::GetAttribute(opens[0], "Pass"), QByteArray("1234"));
-            QTRY_VERIFY(IniPassword().isEmpty());
-            main->close();
-            delete link;
-            delete main;
-            QVERIFY2(IniPassword().isEmpty(), qPrintable(QString::number(run)));
-            QVERIFY(!ReadFile(IniFile()).contains("1234"));
+            QTRY_VERIFY(iniPassword().isEmpty());
+            fx.Stop();
+            QVERIFY2(iniPassword().isEmpty(), qPrintable(QString::number(run)));
+            QVERIFY(!ReadFile(fx.IniFile()).contains("1234"));
         }
         TSecretStore store("Torva Lindar");
         const TReadResult r = ReadNow(store, "Lindar/USR/Pass");

@@ -8,9 +8,10 @@
 #include "platform/folders.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
-#include "shell/message_box.h"
-#include "shell/texts.h"
-#include "support/test_home.h"
+#include "common/message_box.h"
+#include "common/texts.h"
+#include "support/program_fixture.h"
+#include "link/session.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,37 +30,23 @@
 // and the link window as the program makes them.
 class TestSession : public QObject {
     Q_OBJECT
-    std::unique_ptr<TTestHome> home;
-    std::unique_ptr<TPbxSim> sim;
-    TFMain* main = nullptr;
-    TFXML* link = nullptr;
+    std::unique_ptr<TProgramFixture> fx;
     bool autoLogin = true;
-    quint16 port = 0; // where the program connects; the simulator's port when 0
+    quint16 port = 0; // where the program connects; the exchange's port when 0
 
-    // Modal dialogs are answered in turn: each answer waits until a dialog of
-    // its class is the active modal window and then acts on it. A dialog
-    // nobody expected is rejected, so a wrong path fails instead of hanging.
     struct TAnswer {
         QByteArray dialogClass;
         std::function<void(QWidget*)> act;
     };
-    QList<TAnswer> answers;
-    QStringList dialogsSeen;
-    QTimer answerTimer;
-
-    void AnswerDialogs() {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->property("answered").toBool()) return;
-        w->setProperty("answered", true);
-        const QByteArray name = w->metaObject()->className();
-        dialogsSeen << QString::fromLatin1(name);
-        if (!answers.isEmpty() && answers.first().dialogClass == name) {
-            const std::function<void(QWidget*)> act = answers.takeFirst().act;
-            QTimer::singleShot(0, w, [w, act] { act(w); });
-        } else if (auto* d = qobject_cast<QDialog*>(w)) {
-            QTimer::singleShot(0, d, &QDialog::reject);
+    // Dialogs answered in turn: answers << TAnswer{"TFLogin", act} << ...
+    struct TAnswers {
+        TestSession* test;
+        TAnswers& operator<<(TAnswer a) {
+            test->fx->Answer(a.dialogClass, std::move(a.act));
+            return *this;
         }
-    }
+    } answers{this};
+
     template <class T>
     static void Click(QWidget* w, QPushButton* T::*button) {
         QTest::mouseClick(static_cast<T*>(w)->*button, Qt::LeftButton);
@@ -68,75 +55,52 @@ class TestSession : public QObject {
         QTcpServer probe;
         return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
     }
-
     void Start(const QString& user = "demo", const QString& pass = "1234", const QString& line = "21",
                const QString& extra = {}) {
-        const QString ini = Folders::DataFolderOf("Lindar") + Folders::ExecutableBaseName() + ".ini";
-        // The search, when a dialog starts one, goes to loopback only.
-        QVERIFY(WriteFile(ini, QString("[TCP]\nIP=127.0.0.1\nPort=%1\nBroadcast=127.255.255.255\n"
-                                       "[USR]\nUser=%2\nPass=%3\nLine=%4\nType=PBX\nAutoLogin=%5\n%6")
-                                   .arg(port ? port : sim->Port())
-                                   .arg(user, pass, line, autoLogin ? "1" : "0", extra)
-                                   .toLatin1()));
-        main = new TFMain;
-        // Messages are checked by their text numbers, whatever the language says.
-        SetTextProvider([](int n) { return QString("#%1").arg(n); });
-        link = new TFXML(main);
-        main->show();
-        QTRY_VERIFY(main->InitDone);
+        TProgramOptions o;
+        o.user = user;
+        o.pass = pass;
+        o.line = line;
+        o.extraIni = extra;
+        o.autoLogin = autoLogin;
+        o.port = port;
+        fx->Start(o);
     }
-    QList<QByteArray> Requests(const QByteArray& type) const { return Requests(*sim, type); }
+    TFMain& Main() const { return fx->Main(); }
+    TSession& Session() const { return fx->Main().Session(); }
+    TLink& Link() const { return Session().Link(); }
+    TPbxSim& Sim() const { return fx->Exchange(); }
+    QList<QByteArray> Requests(const QByteArray& type) const { return fx->Requests(type); }
     static QList<QByteArray> Requests(const TPbxSim& s, const QByteArray& type) {
-        QList<QByteArray> out;
-        for (const QByteArray& u : s.Received)
-            if (Veld::GetAttribute(u, "Type") == type) out << u;
-        return out;
+        return TProgramFixture::Requests(s, type);
     }
 
 private slots:
     void init() {
-        home = std::make_unique<TTestHome>();
-        sim = std::make_unique<TPbxSim>();
-        QVERIFY(sim->Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
-        QVERIFY(sim->Listen(QHostAddress::LocalHost));
-        MessageBoxHook::TakeShown();
+        fx = std::make_unique<TProgramFixture>();
         autoLogin = true;
         port = 0;
-        answers.clear();
-        dialogsSeen.clear();
-        answerTimer.setInterval(20);
-        connect(&answerTimer, &QTimer::timeout, this, &TestSession::AnswerDialogs, Qt::UniqueConnection);
-        answerTimer.start();
     }
     void cleanup() {
-        answers.clear(); // whatever is still open is rejected
+        fx->Stop();
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        answerTimer.stop();
-        MessageBoxHook::SetNextAnswers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
-        if (main) main->close();
-        delete link;
-        delete main;
-        link = nullptr;
-        main = nullptr;
-        sim.reset();
-        home.reset();
-        MessageBoxHook::SetNextAnswers({});
+        fx.reset();
     }
 
     void login_sends_pbxinfo_and_open_back_to_back() {
         QStringList simTrace;
         QObject listening; // ends the connection with this test
-        connect(sim.get(), &TPbxSim::traced, &listening, [&](const QString& line) { simTrace << line; });
+        connect(&Sim(), &TPbxSim::traced, &listening, [&](const QString& line) { simTrace << line; });
         Start();
-        QTRY_VERIFY(main->SessionOpen);
-        QCOMPARE(main->SessionHandle, 7);
-        QCOMPARE(sim->Received.value(0), QByteArray(R"(<req Type="PBXINFO" />)"));
-        QCOMPARE(sim->Received.value(1), QByteArray(R"(<req Type="OPEN" User="demo" Pass="1234" Line="21" )"
+        QTRY_VERIFY(Session().IsOpen());
+        QCOMPARE(Session().Handle(), 7);
+        QCOMPARE(Sim().Received.value(0), QByteArray(R"(<req Type="PBXINFO" />)"));
+        QCOMPARE(Sim().Received.value(1), QByteArray(R"(<req Type="OPEN" User="demo" Pass="1234" Line="21" )"
                                                     R"(Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
-        QVERIFY(main->Session.CMD && !main->Session.ILL);
-        QVERIFY(link->Link->TimerLive->isActive());
+        QVERIFY(Session().State().CMD && !Session().State().ILL);
+        QVERIFY(Link().TimerLive->isActive());
         // The trace masks the password; the exchange got the real one.
-        QVERIFY(link->Link->Trace.Lines().contains(
+        QVERIFY(Link().Trace.Lines().contains(
             R"(<req Type="OPEN" User="demo" Pass="*" Line="21" Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
         // So does the exchange's own trace.
         QVERIFY(simTrace.contains(
@@ -165,22 +129,22 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, forced);
         QFETCH(QString, message);
-        if (!forced.isEmpty()) sim->Command("openret " + forced);
+        if (!forced.isEmpty()) Sim().Command("openret " + forced);
         MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
         Start(user, pass, line);
         QStringList shown;
         QTRY_VERIFY(!(shown += MessageBoxHook::TakeShown()).isEmpty());
         QCOMPARE(shown, QStringList{message});
-        QVERIFY(!main->SessionOpen);
-        QCOMPARE(main->SessionHandle, -1);
-        QVERIFY(!link->Link->TimerLive->isActive());
-        QVERIFY(link->Link->Connected); // the link stays up
+        QVERIFY(!Session().IsOpen());
+        QCOMPARE(Session().Handle(), -1);
+        QVERIFY(!Link().TimerLive->isActive());
+        QVERIFY(Link().Connected); // the link stays up
     }
 
     void granted_rights_differ_warns() {
         MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
         Start("watcher", "look", "22");
-        QTRY_VERIFY(main->SessionOpen);
+        QTRY_VERIFY(Session().IsOpen());
         const QStringList shown = MessageBoxHook::TakeShown();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].startsWith("#203\n#3001STS-CTI-CMD\n#3002STS"));
@@ -189,31 +153,31 @@ private slots:
     void ill_line_warns_and_can_be_silenced() {
         MessageBoxHook::SetNextAnswers({QMessageBox::No});
         Start("demo", "1234", "23", "[Main]\nFlagNotWarnForIL=1\n");
-        QTRY_VERIFY(main->SessionOpen);
-        QVERIFY(main->Session.ILL);
+        QTRY_VERIFY(Session().IsOpen());
+        QVERIFY(Session().State().ILL);
         QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#206#207"});
-        QCOMPARE(main->Settings.NotWarnForIL, QString("23"));
+        QTRY_COMPARE(Main().Settings().NotWarnForIL, QString("23"));
     }
 
     void close_by_user_and_without_session() {
         Start();
-        QTRY_VERIFY(main->SessionOpen);
-        main->SpeedButtonCloseClick();
-        QTRY_VERIFY(!main->SessionOpen);
+        QTRY_VERIFY(Session().IsOpen());
+        Session().Close();
+        QTRY_VERIFY(!Session().IsOpen());
         QCOMPARE(Requests("CLOSE").value(0), QByteArray(R"(<req Type="CLOSE" Handle="7" />)"));
-        QVERIFY(!link->Link->TimerLive->isActive());
+        QVERIFY(!Link().TimerLive->isActive());
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
-        main->SpeedButtonCloseClick();
+        Session().Close();
         QTRY_COMPARE(Requests("CLOSE").size(), 2);
         QCOMPARE(Requests("CLOSE").value(1), QByteArray(R"(<req Type="CLOSE" Handle="-1" />)"));
     }
 
     void close_by_exchange_shows_221() {
         Start();
-        QTRY_VERIFY(main->SessionOpen);
+        QTRY_VERIFY(Session().IsOpen());
         MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
-        sim->Command("closedead");
-        QTRY_VERIFY(!main->SessionOpen);
+        Sim().Command("closedead");
+        QTRY_VERIFY(!Session().IsOpen());
         QStringList shown;
         QTRY_VERIFY(!(shown += MessageBoxHook::TakeShown()).isEmpty());
         QCOMPARE(shown, QStringList{"#221"});
@@ -221,10 +185,10 @@ private slots:
 
     void exit_sends_close() {
         Start();
-        QTRY_VERIFY(main->SessionOpen);
-        main->close();
+        QTRY_VERIFY(Session().IsOpen());
+        Main().close();
         QTRY_COMPARE(Requests("CLOSE").size(), 1);
-        QVERIFY(!main->SessionOpen); // the answer came within the wait of FormClose
+        QVERIFY(!Session().IsOpen()); // the answer came within the wait of FormClose
     }
 
     void search_lists_two_exchanges() {
@@ -313,19 +277,19 @@ private slots:
             answers << TAnswer{"TFXmlOpen", [&](QWidget* w) { read(w), Click(w, &TFXmlOpen::ButtonCancel); }};
         }
         Start();
-        QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !QApplication::activeModalWidget(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fx->AnswersLeft() && !QApplication::activeModalWidget(), 15000);
         QCOMPARE(shownHost, QString("127.0.0.1"));
         if (session) {
-            QTRY_VERIFY(main->SessionOpen);
+            QTRY_VERIFY(Session().IsOpen());
             QCOMPARE(Requests(late, "OPEN").size(), 1);
-            QCOMPARE(link->Link->Settings.IP, late.Address().toString());
+            QCOMPARE(Link().Settings.IP, late.Address().toString());
         } else {
             // No session follows, and no further dialog within another connect wait.
             QTest::qWait(3000);
-            QVERIFY(!main->SessionOpen);
-            QVERIFY(!link->Link->Connected);
+            QVERIFY(!Session().IsOpen());
+            QVERIFY(!Link().Connected);
         }
-        QCOMPARE(dialogsSeen, dialogs);
+        QCOMPARE(fx->DialogsSeen, dialogs);
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
     }
 
@@ -342,7 +306,7 @@ private slots:
         // A second exchange on another loopback address, same port.
         TPbxSim other;
         QVERIFY(other.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
-        if (!other.Listen(QHostAddress("127.0.0.2"), sim->Port())) QSKIP("127.0.0.2 not available here");
+        if (!other.Listen(QHostAddress("127.0.0.2"), Sim().Port())) QSKIP("127.0.0.2 not available here");
         const bool moves = accepted && address != "127.0.0.1";
         QString serverBefore, serverAfter;
         answers << TAnswer{"TFLogin", [&](QWidget* w) {
@@ -361,18 +325,18 @@ private slots:
                                }};
         autoLogin = false;
         Start();
-        QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !QApplication::activeModalWidget(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fx->AnswersLeft() && !QApplication::activeModalWidget(), 15000);
         QCOMPARE(serverBefore, QString("127.0.0.1"));
-        QCOMPARE(link->Link->Settings.IP, moves ? address : QString("127.0.0.1"));
+        QCOMPARE(Link().Settings.IP, moves ? address : QString("127.0.0.1"));
         if (moves) {
-            QTRY_VERIFY(main->SessionOpen);
-            QCOMPARE(dialogsSeen, (QStringList{"TFLogin", "TFXmlSet", "TFLogin"}));
+            QTRY_VERIFY(Session().IsOpen());
+            QCOMPARE(fx->DialogsSeen, (QStringList{"TFLogin", "TFXmlSet", "TFLogin"}));
             QCOMPARE(Requests(other, "OPEN").size(), 1);
             QCOMPARE(serverAfter, address); // the dialog brought back by the new CONNECT
         } else {
             QTest::qWait(1000); // no CONNECT comes back, so no second login dialog
-            QVERIFY(!main->SessionOpen);
-            QCOMPARE(dialogsSeen, (QStringList{"TFLogin", "TFXmlSet"}));
+            QVERIFY(!Session().IsOpen());
+            QCOMPARE(fx->DialogsSeen, (QStringList{"TFLogin", "TFXmlSet"}));
         }
         // The first exchange never got a login.
         QVERIFY(Requests("OPEN").isEmpty());
@@ -382,17 +346,16 @@ private slots:
     // Needs the reconnect interval of 5 s.
     void dropped_link_reconnects_and_logs_in_again() {
         Start("demo", "1234", "21", "");
-        QTRY_VERIFY(main->SessionOpen);
+        QTRY_VERIFY(Session().IsOpen());
         // Log in by hand from now on: the re-login must come from the PBXINFO poll.
-        main->AutoOpen = false;
-        link->Link->Settings.AutoLogin = false;
-        const int before = int(sim->Received.size());
-        sim->Command("restart 1000");
-        QTRY_VERIFY(!main->SessionOpen);
+                Link().Settings.AutoLogin = false;
+        const int before = int(Sim().Received.size());
+        Sim().Command("restart 1000");
+        QTRY_VERIFY(!Session().IsOpen());
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(main->SessionOpen, 20000);
-        QVERIFY(link->Link->ReconnectMode);
-        const QList<QByteArray> after = sim->Received.mid(before);
+        QTRY_VERIFY_WITH_TIMEOUT(Session().IsOpen(), 20000);
+        QVERIFY(Link().ReconnectMode);
+        const QList<QByteArray> after = Sim().Received.mid(before);
         QVERIFY(!after.isEmpty());
         // The terminal's start batch may follow the OPEN.
         qsizetype open = after.size() - 1;
@@ -400,7 +363,7 @@ private slots:
         QVERIFY(open >= 1);
         QCOMPARE(Veld::GetAttribute(after.value(open - 1), "Type"), QByteArray("PBXINFO"));
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
-        QVERIFY(!main->TimerReopen->isActive());
+        QVERIFY(!Session().PollTimer()->isActive());
     }
 };
 

@@ -7,8 +7,8 @@
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form.h"
-#include "shell/texts.h"
-#include "support/test_home.h"
+#include "common/texts.h"
+#include "support/program_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,26 +59,32 @@ QString IniFile(const TTestHome& home) {
 
 class TestMainFormLanguage : public QObject {
     Q_OBJECT
-    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TProgramFixture> fx;
     TFMain* main = nullptr;
     TFAbout* about = nullptr;
 
     void Start(const QString& lang = QString()) {
-        if (!lang.isEmpty()) QVERIFY(WriteFile(IniFile(*home), "[Main]\r\nLang=" + lang.toLatin1() + "\r\n"));
-        main = new TFMain;
-        about = new TFAbout(main);
-        main->show();
-        QVERIFY(QTest::qWaitFor([this] { return main->InitDone; }));
+        TProgramOptions o;
+        o.linkWindow = false;
+        o.numberedTexts = false;
+        o.writeIni = !lang.isEmpty();
+        o.extraIni = "[Main]\nLang=" + lang + "\n";
+        fx->Start(o);
+        main = &fx->Main();
+        about = FAbout;
     }
 
     void Stop() {
-        if (!main) return;
-        main->close();
-        delete about;
-        delete main;
+        fx->Stop();
         main = nullptr;
         about = nullptr;
     }
+    template <class T = QAction> T* Child(const char* name) const {
+        for (T* x : main->findChildren<T*>())
+            if (x->objectName() == QLatin1String(name)) return x;
+        return nullptr;
+    }
+    QMenu* Menu(const char* name) const { return Child<QMenu>(name); }
 
     QAction* LanguageItem(QMenu* menu, const QString& code) {
         for (QAction* a : menu->actions())
@@ -87,10 +93,10 @@ class TestMainFormLanguage : public QObject {
     }
 
 private slots:
-    void init() { home = std::make_unique<TTestHome>(); }
+    void init() { fx = std::make_unique<TProgramFixture>(); }
     void cleanup() {
         Stop();
-        home.reset();
+        fx.reset();
     }
 
     // Items are the lower-case codes; the configured code checks an item
@@ -115,18 +121,18 @@ private slots:
         QFETCH(QString, open);
         QFETCH(QString, error);
         Start(lang);
-        QCOMPARE(Captions(main->PopupLanguageMenu), (QStringList{"cz", "de", "eng", "sk"}));
-        QCOMPARE(Captions(main->LanguageSel), Captions(main->PopupLanguageMenu));
-        QCOMPARE(Checked(main->PopupLanguageMenu), checked);
-        QCOMPARE(Checked(main->LanguageSel), checked);
-        QCOMPARE(main->PopupOpen->text(), open);
+        QCOMPARE(Captions(Menu("PopupLanguageMenu")), (QStringList{"cz", "de", "eng", "sk"}));
+        QCOMPARE(Captions(Menu("LanguageSel")), Captions(Menu("PopupLanguageMenu")));
+        QCOMPARE(Checked(Menu("PopupLanguageMenu")), checked);
+        QCOMPARE(Checked(Menu("LanguageSel")), checked);
+        QCOMPARE(Child("PopupOpen")->text(), open);
         QCOMPARE(Text(100), error);
-        QVERIFY(main->PopupLanguage->isEnabled());
-        QVERIFY(main->PopupLanguageMenu->actions().first()->isEnabled());
+        QVERIFY(Child("PopupLanguage")->isEnabled());
+        QVERIFY(Menu("PopupLanguageMenu")->actions().first()->isEnabled());
         // After choosing cz its item is checked.
-        LanguageItem(main->PopupLanguageMenu, "cz")->trigger();
-        QCOMPARE(Checked(main->PopupLanguageMenu), QStringList{"cz"});
-        QCOMPARE(Checked(main->LanguageSel), QStringList{"cz"});
+        LanguageItem(Menu("PopupLanguageMenu"), "cz")->trigger();
+        QCOMPARE(Checked(Menu("PopupLanguageMenu")), QStringList{"cz"});
+        QCOMPARE(Checked(Menu("LanguageSel")), QStringList{"cz"});
     }
 
     // Each language from the pop-up menu retranslates the main window, its
@@ -172,26 +178,26 @@ private slots:
         QFETCH(QString, idle);
         // Start in another language, with the help window open.
         Start(code == "eng" ? "cz" : "eng");
-        main->Content1Click();
+        Child("Content1")->trigger();
         auto* help = main->findChild<TFHelp*>();
         QVERIFY(help && help->isVisible());
         const QString before = help->ButtonFind->text();
 
-        QAction* item = LanguageItem(main->PopupLanguageMenu, code);
+        QAction* item = LanguageItem(Menu("PopupLanguageMenu"), code);
         QVERIFY(item && item->isEnabled());
         item->trigger();
-        QCOMPARE(main->PopupOpen->text(), open);
-        QCOMPARE(main->MenuOpen->text(), open);
-        QCOMPARE(main->SpeedButtonOpen->toolTip(), hint);
+        QCOMPARE(Child("PopupOpen")->text(), open);
+        QCOMPARE(Child("MenuOpen")->text(), open);
+        QCOMPARE(Child<QToolButton>("SpeedButtonOpen")->toolTip(), hint);
         QCOMPARE(help->ButtonFind->text(), find);
         // The open help window shows the page of the new language.
         QCOMPARE(help->Browser->source().fileName(), "Torvd" + code + ".html");
         QVERIFY(help->ButtonFind->text() != before);
         QCOMPARE(Text(1003), idle);
-        QCOMPARE(Checked(main->PopupLanguageMenu), QStringList{code});
-        QCOMPARE(Checked(main->LanguageSel), QStringList{code});
-        QCOMPARE(main->Settings.Lang, code);
-        QCOMPARE(QFileInfo(main->HelpFile).fileName(), "Torvd" + code + ".html");
+        QCOMPARE(Checked(Menu("PopupLanguageMenu")), QStringList{code});
+        QCOMPARE(Checked(Menu("LanguageSel")), QStringList{code});
+        QCOMPARE(main->Settings().Lang, code);
+        QCOMPARE(QFileInfo(main->HelpFile()).fileName(), "Torvd" + code + ".html");
         // The about box translates itself when it is shown.
         about->show();
         QCOMPARE(about->windowTitle(), aboutTitle);
@@ -203,20 +209,20 @@ private slots:
             QDir().mkpath(shots);
             QCoreApplication::processEvents(); // pending layouts
             QVERIFY(main->grab().save(shots + "/main-" + code + ".png"));
-            main->PopupMenu1->popup(main->mapToGlobal(QPoint(40, 40)));
-            main->PopupSet->popup(main->mapToGlobal(QPoint(40, 40)) + QPoint(main->PopupMenu1->width(), 0));
-            QVERIFY(main->PopupMenu1->grab().save(shots + "/popup-" + code + ".png"));
-            QVERIFY(main->PopupSet->grab().save(shots + "/popup-set-" + code + ".png"));
-            main->PopupLanguageMenu->popup(main->mapToGlobal(QPoint(300, 40)));
-            QVERIFY(main->PopupLanguageMenu->grab().save(shots + "/languages-" + code + ".png"));
-            main->PopupLanguageMenu->hide();
+            Menu("PopupMenu1")->popup(main->mapToGlobal(QPoint(40, 40)));
+            Child("PopupSet")->menu()->popup(main->mapToGlobal(QPoint(40, 40)) + QPoint(Menu("PopupMenu1")->width(), 0));
+            QVERIFY(Menu("PopupMenu1")->grab().save(shots + "/popup-" + code + ".png"));
+            QVERIFY(Child("PopupSet")->menu()->grab().save(shots + "/popup-set-" + code + ".png"));
+            Menu("PopupLanguageMenu")->popup(main->mapToGlobal(QPoint(300, 40)));
+            QVERIFY(Menu("PopupLanguageMenu")->grab().save(shots + "/languages-" + code + ".png"));
+            Menu("PopupLanguageMenu")->hide();
             QVERIFY(help->grab().save(shots + "/help-" + code + ".png"));
-            main->PopupSet->hide();
-            main->PopupMenu1->hide();
+            Child("PopupSet")->menu()->hide();
+            Menu("PopupMenu1")->hide();
         }
         // The choice is written back at exit.
         Stop();
-        QCOMPARE(TIniFile(IniFile(*home)).ReadString("Main", "Lang", QString()), code);
+        QCOMPARE(TIniFile(fx->IniFile()).ReadString("Main", "Lang", QString()), code);
     }
 
     // The language files carry a text for every tag of the main window and
@@ -226,16 +232,16 @@ private slots:
         const TIniFile eng(InstallDir() + "/LindarLg.eng");
         QVERIFY(eng.Existed());
         int items = 0;
-        for (QAction* a : AllItems(main->PopupMenu1->actions() + main->MainMenu->actions())) {
+        for (QAction* a : AllItems(Menu("PopupMenu1")->actions() + Menu("MainMenu")->actions())) {
             if (Tag(a) == 0) continue;
             ++items;
             QVERIFY2(eng.ValueExists("Menu", QString::number(Tag(a))), qPrintable(a->objectName()));
         }
         QVERIFY(items > 50);
-        for (QToolButton* b : main->ToolBar1->findChildren<QToolButton*>())
+        for (QToolButton* b : Child<QWidget>("ToolBar1")->findChildren<QToolButton*>())
             if (Tag(b))
                 QVERIFY2(eng.ValueExists("CommonHint", QString::number(Tag(b))), qPrintable(b->objectName()));
-        main->Content1Click();
+        Child("Content1")->trigger();
         QList<QObject*> forms = {main, about, main->findChild<TFHelp*>()};
         for (QObject* form : forms)
             for (QObject* o : QList<QObject*>{form} + form->findChildren<QObject*>())
@@ -254,14 +260,14 @@ private slots:
         qputenv("LINDAR_INSTALL_DIR", install.path().toLocal8Bit());
         auto restore = qScopeGuard([&] { qputenv("LINDAR_INSTALL_DIR", saved); });
         Start("eng");
-        QCOMPARE(Captions(main->PopupLanguageMenu), (QStringList{"de", "eng"}));
-        LanguageItem(main->PopupLanguageMenu, "de")->trigger();
-        QCOMPARE(main->Settings.Lang, QString("de"));
-        QCOMPARE(main->Nls->Code(), QString("de"));
+        QCOMPARE(Captions(Menu("PopupLanguageMenu")), (QStringList{"de", "eng"}));
+        LanguageItem(Menu("PopupLanguageMenu"), "de")->trigger();
+        QCOMPARE(main->Settings().Lang, QString("de"));
+        QCOMPARE(main->Nls().Code(), QString("de"));
         QCOMPARE(Text(100), QString("Fehler"));
-        QCOMPARE(main->PopupOpen->text(), QString("Öffnen"));
+        QCOMPARE(Child("PopupOpen")->text(), QString("Öffnen"));
         // No German help page here: the English one is chosen.
-        QCOMPARE(QFileInfo(main->HelpFile).fileName(), QString("Torvdeng.html"));
+        QCOMPARE(QFileInfo(main->HelpFile()).fileName(), QString("Torvdeng.html"));
     }
 };
 

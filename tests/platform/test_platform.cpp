@@ -82,12 +82,16 @@ private slots:
         QVERIFY(TSoundPlayer::SoundPath(QStringLiteral("../Sounds/Connect.wav")).isEmpty());
         QVERIFY(TSoundPlayer::SoundPath(QStringLiteral("Missing.wav")).isEmpty());
         QVERIFY(TSoundPlayer::SoundPath(QString()).isEmpty());
-        // Playing with wait returns (silently without an audio device).
+        // A waited sound ends by itself (at once without an audio device),
+        // and so does one that cannot be played.
         TSoundPlayer player;
-        player.PlaySound(QStringLiteral("Connect.wav"), true);
+        int ended = 0;
+        player.PlaySound(QStringLiteral("Connect.wav"), [&ended] { ++ended; });
         QCOMPARE(player.LastPlayed(), QStringLiteral("Connect.wav"));
-        player.PlaySound(QStringLiteral("Missing.wav"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 12000);
+        player.PlaySound(QStringLiteral("Missing.wav"), [&ended] { ++ended; });
         QCOMPARE(player.LastPlayed(), QStringLiteral("Connect.wav"));
+        QTRY_COMPARE(ended, 2);
     }
 };
 

@@ -3,8 +3,8 @@
 #include "platform/tag.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
-#include "shell/window_helpers.h"
-#include "support/test_home.h"
+#include "common/window_helpers.h"
+#include "support/program_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,25 +24,29 @@
 
 class TestMainForm : public QObject {
     Q_OBJECT
-    std::unique_ptr<TTestHome> home;
+    std::unique_ptr<TProgramFixture> fx;
 
-    // Runs one program life: create the forms, let FormInit run, close.
-    static QString RunOnce(const std::function<void(TFMain&)>& during = {}) {
-        auto* main = new TFMain;
-        auto* about = new TFAbout(main);
-        main->show();
-        if (!QTest::qWaitFor([main] { return main->InitDone; })) qWarning("FormInit did not run");
-        if (during) during(*main);
-        const QString ini = main->IniFileName;
-        main->close();
-        delete about;
-        delete main;
+    // Runs one program life without an exchange: create the forms, let FormInit run, close.
+    QString RunOnce(const std::function<void(TFMain&)>& during = {}) {
+        TProgramOptions o;
+        o.writeIni = false;
+        o.linkWindow = false;
+        fx->Start(o);
+        if (during) during(fx->Main());
+        const QString ini = fx->Main().IniFileName();
+        fx->Stop();
         return ini;
     }
+    template <class T> static T* Child(TFMain& m, const char* name) {
+        for (T* x : m.findChildren<T*>())
+            if (x->objectName() == QLatin1String(name)) return x;
+        return nullptr;
+    }
+    static QAction* Action(TFMain& m, const char* name) { return Child<QAction>(m, name); }
 
 private slots:
-    void init() { home = std::make_unique<TTestHome>(); }
-    void cleanup() { home.reset(); }
+    void init() { fx = std::make_unique<TProgramFixture>(); }
+    void cleanup() { fx.reset(); }
 
     void command_surface() {
         // The designed captions: no language file replaces them here.
@@ -74,26 +78,23 @@ private slots:
                 {"Obsah1", 310, "Obsah", QKeySequence(Qt::Key_F1), false}, // hidden
             };
             for (const Item& it : items) {
-                auto* a = m.PopupMenu1->findChild<QAction*>(QString::fromLatin1(it.name));
-                if (!a)
-                    for (QAction* x : m.findChildren<QAction*>())
-                        if (x->objectName() == QLatin1String(it.name)) a = x;
+                QAction* a = Action(m, it.name);
                 QVERIFY2(a, it.name);
                 QCOMPARE(Tag(a), it.tag);
                 QCOMPARE(a->text(), QString::fromUtf8(it.caption));
                 QCOMPARE(a->shortcut(), it.key);
                 QVERIFY2(a->isEnabled() == it.enabled, it.name);
             }
-            QVERIFY(!m.PopupSkin->isVisible());
-            QVERIFY(!m.PopupAcc->isVisible() && !m.PopupLog->isVisible() && !m.Porter1->isVisible());
-            QCOMPARE(Tag(m.PopupSet->menuAction()), 200);
-            QCOMPARE(Tag(m.Help2->menuAction()), 300);
+            QVERIFY(!Action(m, "PopupSkin")->isVisible());
+            QVERIFY(!Action(m, "PopupAcc")->isVisible() && !Action(m, "PopupLog")->isVisible() && !Action(m, "Porter1")->isVisible());
+            QCOMPARE(Tag(Action(m, "PopupSet")), 200);
+            QCOMPARE(Tag(Action(m, "Help2")), 300);
             // Without a session the session buttons are off.
-            QVERIFY(!m.SpeedButtonClose->isEnabled());
-            QVERIFY(!m.SpeedButtonHist->isEnabled());
-            QVERIFY(!m.SpeedButtonDbf->isVisibleTo(&m));
+            QVERIFY(!Child<QToolButton>(m, "SpeedButtonClose")->isEnabled());
+            QVERIFY(!Child<QToolButton>(m, "SpeedButtonHist")->isEnabled());
+            QVERIFY(!Child<QToolButton>(m, "SpeedButtonDbf")->isVisibleTo(&m));
             // F1 opens the help page of the language.
-            QVERIFY(m.HelpFile.endsWith(QStringLiteral("Torvdeng.html")));
+            QVERIFY(m.HelpFile().endsWith(QStringLiteral("Torvdeng.html")));
             m.activateWindow();
             QTest::keyClick(&m, Qt::Key_F1);
             QWidget* help = m.findChild<QWidget*>(QStringLiteral("FHelp"));
@@ -105,24 +106,24 @@ private slots:
     void speeds_toggle_the_tool_bar() {
         RunOnce([](TFMain& m) {
             const int h = m.sizeHint().height();
-            QVERIFY(m.MenuSpeeds->isChecked());
-            m.MenuSpeedsClick();
-            QVERIFY(m.ToolBar1->isHidden());
-            QVERIFY(!m.MenuSpeeds->isChecked());
+            QVERIFY(Action(m, "MenuSpeeds")->isChecked());
+            Action(m, "MenuSpeeds")->trigger();
+            QVERIFY(Child<QWidget>(m, "ToolBar1")->isHidden());
+            QVERIFY(!Action(m, "MenuSpeeds")->isChecked());
             QVERIFY(m.sizeHint().height() < h);
-            m.MenuSpeedsClick();
-            QVERIFY(!m.ToolBar1->isHidden());
+            Action(m, "MenuSpeeds")->trigger();
+            QVERIFY(!Child<QWidget>(m, "ToolBar1")->isHidden());
         });
     }
 
     // Quitting writes every documented key to a private file in a private folder.
     void exit_writes_the_settings() {
         const QString ini = RunOnce([](TFMain& m) {
-            QVERIFY(QFileInfo(m.DataFolder).isDir());
-            QCOMPARE(m.InstanceName, QStringLiteral("Lindar"));
-            QVERIFY(m.DataFolder.endsWith(QStringLiteral("/K7 Varnostel a.s./Torva Lindar/Lindar/")));
-            QVERIFY(!QFile::exists(m.IniFileName));
-            m.Settings.Line = QStringLiteral("21");
+            QVERIFY(QFileInfo(m.DataFolder()).isDir());
+            QCOMPARE(m.InstanceName(), QStringLiteral("Lindar"));
+            QVERIFY(m.DataFolder().endsWith(QStringLiteral("/K7 Varnostel a.s./Torva Lindar/Lindar/")));
+            QVERIFY(!QFile::exists(m.IniFileName()));
+            m.Settings().Login.Line = QStringLiteral("21");
         });
         QVERIFY(QFile::exists(ini));
         QCOMPARE(QFile::permissions(ini) & 0x0077, QFileDevice::Permissions());
@@ -141,35 +142,40 @@ private slots:
     }
 
     void alt_x_closes() {
-        auto* main = new TFMain;
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
-        QTRY_VERIFY(main->InitDone);
-        main->activateWindow();
-        QTest::keyClick(main, Qt::Key_X, Qt::AltModifier);
-        QTRY_VERIFY(!main->isVisible());
-        const QString ini = main->IniFileName;
-        delete main;
+        TProgramOptions o;
+        o.writeIni = false;
+        o.linkWindow = false;
+        fx->Start(o);
+        TFMain& main = fx->Main();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        bool finished = false;
+        connect(&main, &TFMain::closeFinished, this, [&finished] { finished = true; });
+        main.activateWindow();
+        QTest::keyClick(&main, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(finished);
+        QVERIFY(!main.isVisible());
+        const QString ini = main.IniFileName();
+        fx->Destroy();
         QVERIFY(QFile::exists(ini));
     }
 
     // First run: the template beside the executable gives the language, and
     // only the language; later runs read the INI file.
     void first_run_template() {
-        const QString exe = home->Path() + QStringLiteral("/opt/lindar/");
+        const QString exe = fx->Home().Path() + QStringLiteral("/opt/lindar/");
         QVERIFY(WriteFile(exe + QCoreApplication::applicationName() + QStringLiteral(".inx"),
                           "[Main]\r\nLang=cz\r\n[Tariff]\r\nCurrency=EUR\r\n"));
         Folders::SetExecutableFolderForTests(exe);
-        QString ini = RunOnce([](TFMain& m) { QCOMPARE(m.Settings.Lang, QStringLiteral("cz")); });
+        QString ini = RunOnce([](TFMain& m) { QCOMPARE(m.Settings().Lang, QStringLiteral("cz")); });
         TIniFile written(ini);
         QCOMPARE(written.ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QString()), QStringLiteral("cz"));
         QCOMPARE(written.ReadString(QStringLiteral("Tariff"), QStringLiteral("Currency"), QString()),
                  QString::fromUtf8("K\u010D"));
         // A second copy in another folder is another installation with its own data folder.
-        Folders::SetExecutableFolderForTests(home->Path() + QStringLiteral("/opt/other/"));
+        Folders::SetExecutableFolderForTests(fx->Home().Path() + QStringLiteral("/opt/other/"));
         RunOnce([](TFMain& m) {
-            QCOMPARE(m.InstanceName, QStringLiteral("Lindar1"));
-            QCOMPARE(m.Settings.Lang, QStringLiteral("eng"));
+            QCOMPARE(m.InstanceName(), QStringLiteral("Lindar1"));
+            QCOMPARE(m.Settings().Lang, QStringLiteral("eng"));
         });
         Folders::SetExecutableFolderForTests(QString());
     }
@@ -231,22 +237,10 @@ private slots:
             m.move(-9000, 50);
             dialog.resize(40, 20);
             CenterForm(&m, &dialog);
-            const QRect bg = m.BackgroundRect();
+            const QRect bg = m.CenteringRect();
             QCOMPARE(dialog.x(), -9000 + 10000 + bg.left() + (bg.width() - 40) / 2);
             QCOMPARE(dialog.y(), m.y() + bg.top() + (bg.height() - 20) / 2);
         });
-    }
-
-    void delay_keeps_the_loop_running() {
-        int ticks = 0;
-        QTimer t;
-        connect(&t, &QTimer::timeout, [&] { ++ticks; });
-        t.start(10);
-        QElapsedTimer clock;
-        clock.start();
-        Delay(120);
-        QVERIFY(clock.elapsed() >= 120);
-        QVERIFY(ticks >= 3);
     }
 };
 

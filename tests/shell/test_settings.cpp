@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 #include "platform/registry_store.h"
 #include "shell/settings.h"
+#include "platform/instance_name.h"
 #include "support/test_home.h"
 
 #include <QDir>
@@ -25,11 +26,11 @@ private slots:
         QCOMPARE(s.Lang, QStringLiteral("eng"));
         QCOMPARE(s.Prefixes, QStringList({"+420=_", "+=00", "00420=_"}));
         QCOMPARE(s.Options, 0u);
-        QCOMPARE(s.Attr, QStringLiteral("STS-CTI-CMD"));
+        QCOMPARE(s.Login.Attr, QStringLiteral("STS-CTI-CMD"));
         QCOMPARE(s.SoundOpen, QStringLiteral("Connect.wav"));
         QCOMPARE(s.Currency, QString::fromUtf8("K\u010D"));
         QCOMPARE(s.OnOff, 20);
-        QVERIFY(s.PbxUser);
+        QVERIFY(s.Login.PbxUser);
         QCOMPARE(s.KeyCode("SPK"), 116);
         QCOMPARE(s.KeyCode("VOL-DOWN2"), 109);
         for (bool on : s.MenuEnabled) QVERIFY(on);
@@ -58,7 +59,7 @@ private slots:
     void user_type() {
         QFETCH(QByteArray, type);
         QFETCH(bool, pbx);
-        QCOMPARE(ReadFrom("[USR]\nType=" + type + "\n", true).PbxUser, pbx);
+        QCOMPARE(ReadFrom("[USR]\nType=" + type + "\n", true).Login.PbxUser, pbx);
     }
 
     void option_bits_and_bad_values() {
@@ -68,6 +69,34 @@ private slots:
         QCOMPARE(s.Options, unsigned(OptRelaxMinimize | OptRingActivate | OptOnlyDisplay));
         QCOMPARE(s.Hiding, 0);
         QCOMPARE(s.OnOff, 20);
+    }
+
+    // Every written key reads back as written: a value unlike its default
+    // survives a write and a read (a key spelled differently on the two
+    // sides, or not read at all, comes back as the default).
+    void every_written_key_reads_back() {
+        struct TUnlikeDefaults {
+            void operator()(const QString&, const char*, QString& v, const QString& def, TKeep = TKeep::Written) {
+                v = def + "x";
+            }
+            void operator()(const QString&, const char*, int& v, int def, TKeep = TKeep::Written) { v = def + 7; }
+            void operator()(const QString&, const char*, bool& v, bool def, TKeep = TKeep::Written) { v = !def; }
+            void Bit(const QString&, const char*, unsigned& bits, unsigned bit, bool = false) { bits ^= bit; }
+            void Word(const QString&, const char*, bool& v, bool def, const char*, const char*) { v = !def; }
+        } unlike;
+        TMainSettings s;
+        s.Keys(unlike);
+        TIniFile first{QString()};
+        s.Write(first);
+        TMainSettings back;
+        back.Read(first, true, QStringLiteral("eng"));
+        TIniFile second{QString()};
+        back.Write(second);
+        QCOMPARE(second.ToBytes(), first.ToBytes());
+        QCOMPARE(back.Options, s.Options);
+        QCOMPARE(back.Login.User, QStringLiteral("x"));
+        // The read-only keys are not written.
+        QVERIFY(!first.ValueExists(QStringLiteral("Main"), QStringLiteral("Trace")));
     }
 
     // Everything documented is written, in the documented order; read-only keys are not.
@@ -94,7 +123,7 @@ private slots:
         TMainSettings back;
         back.Read(ini, true, QStringLiteral("eng"));
         QCOMPARE(back.Prefixes, s.Prefixes);
-        QVERIFY(!back.PbxUser);
+        QVERIFY(!back.Login.PbxUser);
     }
 
     void instance_names() {

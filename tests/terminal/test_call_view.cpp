@@ -1,4 +1,4 @@
-#include "shell/texts.h"
+#include "common/texts.h"
 #include "terminal/call_view.h"
 #include "terminal/pbx.h"
 #include "terminal/phone_face.h"

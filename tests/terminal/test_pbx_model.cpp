@@ -1,5 +1,5 @@
 #include "platform/ini_file.h"
-#include "shell/texts.h"
+#include "common/texts.h"
 #include "support/test_home.h"
 #include "terminal/pbx.h"
 

@@ -11,9 +11,11 @@
 #include "platform/folders.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
-#include "shell/message_box.h"
-#include "shell/texts.h"
-#include "support/test_home.h"
+#include "common/message_box.h"
+#include "common/texts.h"
+#include "support/program_fixture.h"
+#include "link/session.h"
+#include "scenario.h"
 #include "terminal/terminal_session.h"
 
 #include <QLabel>
@@ -34,30 +36,22 @@ class TestTerminalCalls : public QObject {
         QByteArray handle;
         void Send(const QByteArray& element) { socket.write(element); }
     };
-    std::unique_ptr<TPbxSim> sim;
-    std::unique_ptr<TTestHome> home;
-    TFMain* main = nullptr;
-    TFXML* link = nullptr;
+    std::unique_ptr<TProgramFixture> fx;
     std::unique_ptr<TRawSession> other;
 
     void Login(const QStringList& extra = {}, const QString& user = "demo", const QString& pass = "1234") {
-        QStringList ini{"[TCP]", "IP=127.0.0.1", QString("Port=%1").arg(sim->Port()), "[USR]", "User=" + user,
-                        "Pass=" + pass, "Line=21", "Type=PBX", "AutoLogin=1"};
-        ini += extra;
-        QVERIFY(WriteFile(Folders::DataFolderOf("Lindar") + Folders::ExecutableBaseName() + ".ini",
-                          ini.join('\n').toUtf8() + '\n'));
-        main = new TFMain;
-        SetTextProvider([](int n) { return QString("#%1").arg(n); });
-        link = new TFXML(main);
-        main->show();
-        QTRY_VERIFY(main->InitDone);
-        QTRY_VERIFY(main->SessionOpen);
+        TProgramOptions o;
+        o.user = user;
+        o.pass = pass;
+        o.extraIni = extra.join('\n') + '\n';
+        fx->Start(o);
+        QTRY_VERIFY(fx->Main().Session().IsOpen());
     }
     void OpenOther(const QByteArray& line) {
         other = std::make_unique<TRawSession>();
         TRawSession* o = other.get();
         connect(&o->socket, &QTcpSocket::readyRead, this, [o] { o->in += o->socket.readAll(); });
-        o->socket.connectToHost(QHostAddress::LocalHost, sim->Port());
+        o->socket.connectToHost(QHostAddress::LocalHost, fx->Exchange().Port());
         QVERIFY(o->socket.waitForConnected(5000));
         o->Send("<req Type=\"OPEN\" User=\"demo\" Pass=\"1234\" Line=\"" + line +
                 "\" Attr=\"STS-CTI-CMD\" Set=\"STS-PBX\" Desc=\"test\" />");
@@ -68,58 +62,48 @@ class TestTerminalCalls : public QObject {
     void OtherComm(const QByteArray& act) {
         other->Send("<req Type=\"COMM\" Handle=\"" + other->handle + "\" Act=\"" + act + "\" />");
     }
-    TTerminalSession& Term() const { return *main->Terminal->Session; }
+    TTerminalSession& Term() const { return *fx->Main().Terminal().Session; }
     QString FaceText(const char* name) const {
-        auto* l = main->Face->findChild<QLabel*>(QLatin1String(name));
+        auto* l = fx->Main().findChild<QLabel*>(QLatin1String(name));
         return l ? l->text() : QString("<missing %1>").arg(name);
     }
     QList<QByteArray> Comms() const {
         QList<QByteArray> out;
-        for (const QByteArray& u : sim->Received)
+        for (const QByteArray& u : fx->Exchange().Received)
             if (Veld::GetAttribute(u, "Type") == "COMM") out << u;
         return out;
     }
     void Keys(const QString& keys) {
-        for (const QChar c : keys) QTest::keyClick(main, c.toLatin1());
+        for (const QChar c : keys) QTest::keyClick(&fx->Main(), c.toLatin1());
     }
 
 private slots:
     void init() {
-        sim = std::make_unique<TPbxSim>();
-        QVERIFY(sim->Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
         // Quick outside calls; the far end answers and charges on command only.
-        sim->Scenario.Calls.DialTimeout = 150;
-        sim->Scenario.Calls.AnswerDelay = 0;
-        sim->Scenario.Calls.TariffPulse = 0;
-        QVERIFY(sim->Listen(QHostAddress::LocalHost));
-        home = std::make_unique<TTestHome>();
-        MessageBoxHook::TakeShown();
+        fx = std::make_unique<TProgramFixture>([](TScenario& s) {
+            s.Calls.DialTimeout = 150;
+            s.Calls.AnswerDelay = 0;
+            s.Calls.TariffPulse = 0;
+        });
     }
     void cleanup() {
         MessageBoxHook::SetNextAnswers(QList<QMessageBox::StandardButton>(3, QMessageBox::Ok));
         other.reset();
-        if (main) {
-            main->close();
-            delete std::exchange(link, nullptr);
-            delete std::exchange(main, nullptr);
-        }
-        sim.reset();
-        home.reset();
-        MessageBoxHook::SetNextAnswers({});
+        fx.reset();
     }
 
     void start_batch_follows_the_login_and_fills_the_model() {
         Login();
-        const QByteArray h = QByteArray::number(main->SessionHandle);
+        const QByteArray h = QByteArray::number(fx->Main().Session().Handle());
         const QList<QByteArray> want{
             "<req Type=\"PARAM\" Act=\"GET\" Handle=\"" + h + "\" What=\"IL-FORW\" />",
             "<req Type=\"SYSINFO\" Act=\"GET\" Handle=\"" + h + "\" />",
             "<req Type=\"SYSLED\" Act=\"GET\" Handle=\"" + h + "\" />",
             "<req Type=\"DN\" Act=\"GET\" Handle=\"" + h + "\" />",
             "<req Type=\"ME\" Act=\"GET\" Handle=\"" + h + "\" />"};
-        QTRY_VERIFY(sim->Received.size() >= 7);
-        QVERIFY(sim->Received[1].startsWith("<req Type=\"OPEN\""));
-        QCOMPARE(sim->Received.mid(2, 5), want);
+        QTRY_VERIFY(fx->Exchange().Received.size() >= 7);
+        QVERIFY(fx->Exchange().Received[1].startsWith("<req Type=\"OPEN\""));
+        QCOMPARE(fx->Exchange().Received.mid(2, 5), want);
         // The answers reach the model: key table, terminal type, forwarding, mobility.
         TPBX& pbx = Term().Pbx;
         QTRY_COMPARE(pbx.Line.KeyCount, 14);
@@ -131,25 +115,22 @@ private slots:
         QTRY_COMPARE(pbx.Line.MeText, QString("Mobile"));
         QCOMPARE(pbx.OwnPort, 0);
         QVERIFY(Term().TimerLed->isActive());
-        QCOMPARE(main->property("TerminalType").toInt(), 5);
+        QCOMPARE(int(Term().Pbx.Line.Terminal), 5);
     }
 
     // Terminal elements reach the model only with the session's handle.
     void elements_of_another_session_are_dropped() {
         Login();
         QStringList states;
-        const auto previous = Term().OnOutcome;
-        Term().OnOutcome = [&](const TEventOutcome& out) {
-            if (out.Call.StateReported) states << Term().View.CallState;
-            previous(out);
-        };
-        const QString h = QString::number(main->SessionHandle);
-        sim->Command(R"(send <ans Type="STATE" Handle="99" State="CAL" />)");
-        sim->Command(R"(send <ans Type="STATE" State="ERR" />)");
-        sim->Command(QString(R"(send <ans Type="STATE" Handle="%1" State="BUS" />)").arg(h));
+        QObject watching;
+        connect(&Term(), &TTerminalSession::callStateChanged, &watching,
+                [&](const QString&) { states << Term().View.CallState; });
+        const QString h = QString::number(fx->Main().Session().Handle());
+        fx->Exchange().Command(R"(send <ans Type="STATE" Handle="99" State="CAL" />)");
+        fx->Exchange().Command(R"(send <ans Type="STATE" State="ERR" />)");
+        fx->Exchange().Command(QString(R"(send <ans Type="STATE" Handle="%1" State="BUS" />)").arg(h));
         QTRY_COMPARE(states, QStringList{"BUS"});
-        QCOMPARE(main->StatusPanels[1]->text(), QString("BUS"));
-        Term().OnOutcome = previous;
+        QCOMPARE(fx->Main().StatusText(1), QString("BUS"));
     }
 
     // What the keyboard dials, and what the exchange and the face make of it.
@@ -171,7 +152,7 @@ private slots:
         Login();
         Keys(keys);
         QTRY_COMPARE(Term().View.CallState, QString::fromLatin1(state));
-        QCOMPARE(sim->Calls->State(0), state);
+        QCOMPARE(fx->Exchange().Calls->State(0), state);
         if (!disp.isEmpty()) QTRY_COMPARE(FaceText("LabelDISP"), disp);
         QCOMPARE(FaceText("LabelSTAT"), stat);
         // Every character went out as one DIAL, the first after nothing else.
@@ -187,7 +168,7 @@ private slots:
         OpenOther("22");
         Keys("22");
         QTRY_VERIFY(other->in.contains("Type=\"RING\""));
-        QTRY_COMPARE(sim->Calls->State(1), QByteArray("RNG"));
+        QTRY_COMPARE(fx->Exchange().Calls->State(1), QByteArray("RNG"));
         QVERIFY(other->in.contains("Cid=\"21\" PBXName=\"Reception\""));
         OtherComm("SPK");
         QTRY_COMPARE(Term().View.CallState, QString("CAL"));
@@ -198,24 +179,24 @@ private slots:
         // Port states light the DSS lamps: the own line and the far end in different colours.
         QTRY_COMPARE(int(Term().Pbx.KeyLamps[0]), 13); // GON
         QCOMPARE(int(Term().Pbx.KeyLamps[1]), 7);      // RON
-        QCOMPARE(main->Terminal->Face->KeyLampFrame(1), 1);
-        QCOMPARE(sim->Calls->State(1), QByteArray("CAL"));
+        QCOMPARE(fx->Main().Terminal().Face->KeyLampFrame(1), 1);
+        QCOMPARE(fx->Exchange().Calls->State(1), QByteArray("CAL"));
         // The far end hangs up: both lines are idle again.
         OtherComm("SPK");
         QTRY_COMPARE(Term().View.CallState, QString("REL"));
         QCOMPARE(FaceText("LabelSTAT"), QString("#1003"));
         QTRY_COMPARE(int(Term().Pbx.KeyLamps[1]), 3); // OFF
-        QCOMPARE(sim->Calls->State(1), QByteArray("REL"));
+        QCOMPARE(fx->Exchange().Calls->State(1), QByteArray("REL"));
     }
 
     // Clicks on the face's key images drive the line like the keyboard does.
     void clicking_face_keys_dials_and_answers() {
         Login();
-        TSkinSet& skins = main->FaceCtl->Skins();
+        TSkinSet& skins = fx->Main().Face().Skins();
         QTRY_VERIFY(!skins.Changing());
         auto click = [this](int code) {
-            for (TSkinImage* image : main->findChildren<TSkinImage*>())
-                if (Tag(image) == code && image->isVisibleTo(main)) {
+            for (TSkinImage* image : fx->Main().findChildren<TSkinImage*>())
+                if (Tag(image) == code && image->isVisibleTo(&fx->Main())) {
                     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(2, 2));
                     return true;
                 }
@@ -223,20 +204,20 @@ private slots:
         };
         QVERIFY(click(2));
         QVERIFY(click(2));
-        QTRY_COMPARE(sim->Calls->State(0), QByteArray("DIA")); // 22 rings
+        QTRY_COMPARE(fx->Exchange().Calls->State(0), QByteArray("DIA")); // 22 rings
         QTRY_COMPARE(Comms().size(), 2);
         for (const QByteArray& comm : Comms()) QCOMPARE(Veld::GetAttribute(comm, "Num"), QByteArray("2"));
         QVERIFY(click(202)); // the speaker key hangs up
-        QTRY_COMPARE(sim->Calls->State(0), QByteArray("REL"));
+        QTRY_COMPARE(fx->Exchange().Calls->State(0), QByteArray("REL"));
         QCOMPARE(Veld::GetAttribute(Comms().last(), "Act"), QByteArray("SPK"));
         // An outside call rings; the speaker key answers it.
-        QCOMPARE(sim->Command("ring 21 0601234567 \"Alpha\""), QString("ringing 21"));
+        QCOMPARE(fx->Exchange().Command("ring 21 0601234567 \"Alpha\""), QString("ringing 21"));
         QTRY_COMPARE(Term().View.CallState, QString("RNG"));
         QVERIFY(click(202));
         QTRY_COMPARE(Term().View.CallState, QString("CAL"));
-        QCOMPARE(sim->Calls->State(0), QByteArray("CAL"));
+        QCOMPARE(fx->Exchange().Calls->State(0), QByteArray("CAL"));
         // The face knows the call: its park key parks it.
-        QCOMPARE(main->FaceCtl->State.CallState, QString("CAL"));
+        QCOMPARE(Term().View.CallState, QString("CAL"));
         const qsizetype comms = Comms().size();
         QVERIFY(click(303));
         QTRY_COMPARE(Comms().size(), comms + 1);
@@ -245,42 +226,42 @@ private slots:
 
     // The line's terminal, detected at login, decides the telephone shown.
     void detected_terminal_chooses_its_skins() {
-        sim->Scenario.Ports[0].Dsc = "CAD  90"; // line 21: an Advance set with a 90-key module
+        fx->Exchange().Scenario.Ports[0].Dsc = "CAD  90"; // line 21: an Advance set with a 90-key module
         Login();
-        TSkinSet& skins = main->FaceCtl->Skins();
+        TSkinSet& skins = fx->Main().Face().Skins();
         QTRY_COMPARE(skins.Slot(0)->SkinName(), QString("Advance.skn"));
         QTRY_COMPARE(skins.Slot(1)->SkinName(), QString("Blf.skx"));
         QTRY_VERIFY(!skins.Changing());
-        QVERIFY(main->x() > -3000); // back on screen after the change
+        QVERIFY(fx->Main().x() > -3000); // back on screen after the change
         QVERIFY(skins.Control("LabelDISP"));
     }
 
     void incoming_outside_call_follows_on_the_face() {
         Login({"[Tariff]", "Enabled=1", "Currency=CZK", "Delimiter=,", "[Main]", "ShowDest=1"});
-        QVERIFY(sim->Received.value(1).contains("-TAR"));
-        QCOMPARE(sim->Command("ring 21 0601234567 \"Alpha s.r.o.\""), QString("ringing 21"));
+        QVERIFY(fx->Exchange().Received.value(1).contains("-TAR"));
+        QCOMPARE(fx->Exchange().Command("ring 21 0601234567 \"Alpha s.r.o.\""), QString("ringing 21"));
         QTRY_COMPARE(Term().View.CallState, QString("RNG"));
         QTRY_COMPARE(FaceText("LabelDISP"), QString("Alpha s.r.o."));
         QCOMPARE(FaceText("LabelDEST"), QString("Reception"));
-        QCOMPARE(main->Terminal->Face->StateIcon(), 3);
-        QVERIFY(!main->Face->findChild<QWidget*>("ImageHAND")->isVisibleTo(main->Face));
+        QCOMPARE(fx->Main().Terminal().Face->StateIcon(), 3);
+        QVERIFY(!fx->Main().findChild<QWidget*>("ImageHAND")->isVisibleTo(&fx->Main()));
         // Answered with the speaker key of the keyboard.
-        QTest::keyClick(main, Qt::Key_F5);
+        QTest::keyClick(&fx->Main(), Qt::Key_F5);
         QTRY_COMPARE(Term().View.CallState, QString("CAL"));
         QTRY_COMPARE(FaceText("LabelDISP"), QString("Alpha s.r.o."));
-        QCOMPARE(main->Terminal->Face->StateIcon(), 9);
-        QVERIFY(main->Face->findChild<QWidget*>("ImageHAND")->isVisibleTo(main->Face));
+        QCOMPARE(fx->Main().Terminal().Face->StateIcon(), 9);
+        QVERIFY(fx->Main().findChild<QWidget*>("ImageHAND")->isVisibleTo(&fx->Main()));
         // Tariff pulses add up on the face.
-        QCOMPARE(sim->Command("pulse"), QString("pulses 1"));
+        QCOMPARE(fx->Exchange().Command("pulse"), QString("pulses 1"));
         QTRY_COMPARE(FaceText("LabelTAR"), QString("0,50 CZK"));
-        QCOMPARE(sim->Command("pulse 21"), QString("pulses 1"));
+        QCOMPARE(fx->Exchange().Command("pulse 21"), QString("pulses 1"));
         QTRY_COMPARE(FaceText("LabelTAR"), QString("1,00 CZK"));
         // The far end hangs up: tariff and party cleared, idle status.
-        QCOMPARE(sim->Command("hangup"), QString("hung up 1"));
+        QCOMPARE(fx->Exchange().Command("hangup"), QString("hung up 1"));
         QTRY_COMPARE(Term().View.CallState, QString("REL"));
         QCOMPARE(FaceText("LabelTAR"), QString());
         QCOMPARE(FaceText("LabelSTAT"), QString("#1003"));
-        QCOMPARE(main->Terminal->Face->StateIcon(), 0);
+        QCOMPARE(fx->Main().Terminal().Face->StateIcon(), 0);
         // The destination stays a moment after the ringing, then goes.
         QTRY_COMPARE(FaceText("LabelDEST"), QString());
     }
@@ -295,17 +276,17 @@ private slots:
             QVERIFY(Fixture::AddNum(book, firm, 0, "T", "0601234567"));
         }
         Login({"[Main]", "LocalDBF=1"});
-        sim->Command("ring 21 0601234567 \"Alpha\"");
+        fx->Exchange().Command("ring 21 0601234567 \"Alpha\"");
         QTRY_COMPARE(Term().View.CallState, QString("RNG"));
         QTRY_COMPARE(FaceText("LabelDISP"), QString("Gamma"));
-        QTest::keyClick(main, Qt::Key_F5);
+        QTest::keyClick(&fx->Main(), Qt::Key_F5);
         QTRY_COMPARE(Term().View.CallState, QString("CAL"));
         QTRY_COMPARE(Term().View.CallParties.value(0).Name, QString("Gamma"));
         QCOMPARE(FaceText("LabelDISP"), QString("Gamma"));
         // A number the book does not know keeps the exchange's name.
-        sim->Command("hangup");
+        fx->Exchange().Command("hangup");
         QTRY_COMPARE(Term().View.CallState, QString("REL"));
-        sim->Command("ring 21 0257000111 \"Beta\"");
+        fx->Exchange().Command("ring 21 0257000111 \"Beta\"");
         QTRY_COMPARE(FaceText("LabelDISP"), QString("Beta"));
     }
 
@@ -313,13 +294,13 @@ private slots:
         Login();
         Keys("0123");
         QTRY_COMPARE(FaceText("LabelDISP"), QString("123"));
-        QCOMPARE(sim->Command("answer"), QString("answered 1"));
+        QCOMPARE(fx->Exchange().Command("answer"), QString("answered 1"));
         QTRY_COMPARE(Term().View.CallState, QString("CAL"));
         QCOMPARE(Term().View.CallParties.value(0).Port, QString("CO1"));
         // Without "-TAR" in the login no tariff pulses come.
-        QCOMPARE(sim->Command("pulse"), QString("pulses 0"));
+        QCOMPARE(fx->Exchange().Command("pulse"), QString("pulses 0"));
         QCOMPARE(FaceText("LabelTAR"), QString());
-        QTest::keyClick(main, Qt::Key_F5);
+        QTest::keyClick(&fx->Main(), Qt::Key_F5);
         QTRY_COMPARE(Term().View.CallState, QString("REL"));
     }
 
@@ -345,9 +326,9 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(QByteArray, command);
         Login({"[KeyPad]", QString("SPK2=%1").arg(0x71 + 0x4000)}); // Ctrl+F2
-        QTest::keyClick(main, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(&fx->Main(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_COMPARE(Comms().size(), 1);
-        const QByteArray h = QByteArray::number(main->SessionHandle);
+        const QByteArray h = QByteArray::number(fx->Main().Session().Handle());
         QCOMPARE(Comms()[0], "<req Type=\"COMM\" Handle=\"" + h + "\" " + command);
     }
 
@@ -355,11 +336,11 @@ private slots:
     void key_layout_goes_to_the_exchange() {
         Login();
         QTRY_COMPARE(Term().Pbx.Line.KeyCount, 14);
-        QVERIFY(main->PopupButtonsDirector->isEnabled());
-        main->PopupButtonsDirector->trigger();
+        QVERIFY(fx->Main().findChild<QAction*>("Director1")->isEnabled());
+        fx->Main().findChild<QAction*>("Director1")->trigger();
         QCOMPARE(Term().Pbx.Line.KeyCount, 39);
-        QTRY_COMPARE(sim->Scenario.Lines[0].Dss.size(), 39 * 4);
-        const QByteArray dss = sim->Scenario.Lines[0].Dss;
+        QTRY_COMPARE(fx->Exchange().Scenario.Lines[0].Dss.size(), 39 * 4);
+        const QByteArray dss = fx->Exchange().Scenario.Lines[0].Dss;
         QCOMPARE(dss.mid(23 * 4, 8), QByteArray("01000101"));          // DSS of IL1, IL2
         QCOMPARE(dss.mid(34 * 4, 20), QByteArray("020F020C020D02020200")); // functions 15, 12, 13, 2, 0
         QCOMPARE(dss.left(4 * 6), QByteArray("010001010102010301800181")); // keys 0-22 kept
@@ -367,16 +348,16 @@ private slots:
 
     // Keys send nothing without the command right.
     void keyboard_needs_the_command_right() {
-        sim->Scenario.Users[0].Rights = "STS";
+        fx->Exchange().Scenario.Users[0].Rights = "STS";
         Login();
-        QVERIFY(!main->Session.CMD);
-        QTest::keyClick(main, Qt::Key_F5);
+        QVERIFY(!fx->Main().Session().State().CMD);
+        QTest::keyClick(&fx->Main(), Qt::Key_F5);
         Keys("22");
-        QTest::keyClick(main, Qt::Key_F8);
-        main->SpeedButtonCloseClick();
-        QTRY_VERIFY(!main->SessionOpen);
+        QTest::keyClick(&fx->Main(), Qt::Key_F8);
+        fx->Main().Session().Close();
+        QTRY_VERIFY(!fx->Main().Session().IsOpen());
         QCOMPARE(Comms(), QList<QByteArray>());
-        QCOMPARE(sim->Calls->State(0), QByteArray("REL"));
+        QCOMPARE(fx->Exchange().Calls->State(0), QByteArray("REL"));
     }
 };
 

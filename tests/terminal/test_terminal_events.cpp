@@ -1,4 +1,4 @@
-#include "shell/texts.h"
+#include "common/texts.h"
 #include "terminal/element_reader.h"
 #include "terminal/lamp.h"
 #include "terminal/pbx.h"

@@ -1,5 +1,5 @@
 // Whatever the exchange sends, the model stays within its tables.
-#include "shell/texts.h"
+#include "common/texts.h"
 #include "terminal/lamp.h"
 #include "terminal/pbx.h"
 #include "terminal/terminal_commands.h"

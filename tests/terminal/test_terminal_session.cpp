@@ -1,4 +1,3 @@
-#include "shell/settings.h"
 #include "terminal/terminal_session.h"
 #include "terminal/memory_face.h"
 #include "terminal/unit_reader.h"
@@ -56,7 +55,8 @@ private slots:
 
     void port_table_from_the_answer_units() {
         TMemoryFace face = Face();
-        TTerminalSession s(face, face);
+        TMemoryHost host;
+        TTerminalSession s(face, face, host);
         const QByteArray open = R"(<ans Type="PBXINFO" Ret="OK" Pbx="TAVO">)";
         for (const QByteArray& unit : {open, QByteArray(R"(<port Port="IL1" Type="SYS" Num="21" Grp="1" />)"),
                                        QByteArray(R"(<port Port="CO2" Type="CO" Num="0" />)"), QByteArray("</ans>")})
@@ -69,12 +69,9 @@ private slots:
 
     void session_open_sends_the_batch_and_runs_the_lamps() {
         TMemoryFace face = Face();
-        TTerminalSession s(face, face);
-        QList<TRequest> sent;
-        s.Send = [&sent](const TRequest& r) {
-            sent << r;
-            return true;
-        };
+        TMemoryHost host;
+        TTerminalSession s(face, face, host);
+        QList<TRequest>& sent = host.Sent;
         s.Opened(9, 0, false, true, "SYS-REV");
         QStringList types;
         for (const TRequest& r : sent) types << r.Value("Type") + "/" + r.Value("Handle");
@@ -93,12 +90,12 @@ private slots:
 
     void effects_after_elements() {
         TMemoryFace face = Face();
-        TTerminalSession s(face, face);
-        TMainSettings settings;
-        settings.ShowDest = true;
+        TMemoryHost host;
+        TTerminalSession s(face, face, host);
+        TTerminalSettings settings;
+        settings.View.ShowDest = true;
         s.ApplySettings(settings);
-        QStringList keyLabels(112);
-        s.SetKeyLabel = [&keyLabels](int i, const QString& t) { keyLabels[i] = t; };
+        const QHash<int, QString>& keyLabels = host.KeyLabels;
         auto apply = [&s](const QByteArray& text, const QByteArray& unit = {}) {
             return s.Dispatch(QString::fromLatin1(Veld::GetAttribute(text, "Type")), text, unit.isEmpty() ? text : unit);
         };

@@ -1,4 +1,4 @@
-#include "shell/trace_file.h"
+#include "common/trace_file.h"
 
 #include "platform/code_page.h"
 

@@ -1,4 +1,4 @@
-#include "shell/helpers.h"
+#include "common/helpers.h"
 
 #include "platform/font.h"
 #include "platform/ini_file.h"

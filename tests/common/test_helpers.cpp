@@ -1,6 +1,6 @@
 #include "platform/font.h"
 #include "platform/ini_file.h"
-#include "shell/helpers.h"
+#include "common/helpers.h"
 #include "shell/version.h"
 #include "support/test_home.h"
 

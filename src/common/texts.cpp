@@ -1,4 +1,4 @@
-#include "shell/texts.h"
+#include "common/texts.h"
 
 namespace {
 TTextProvider& Provider() {
