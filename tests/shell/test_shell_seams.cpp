@@ -1,0 +1,170 @@
+#include "face/face_controller.h"
+#include "face/skin_set.h"
+#include "face/skin_widgets.h"
+#include "link/codec.h"
+#include "link/session.h"
+#include "link/xml_find_form.h"
+#include "link/xml_form.h"
+#include "link/xml_open_form.h"
+#include "pbx_sim.h"
+#include "platform/tag.h"
+#include "common/message_box.h"
+#include "shell/main_form.h"
+#include "shell/main_form_terminal.h"
+#include "support/program_fixture.h"
+#include "terminal/terminal_session.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+#include <memory>
+
+// Each seam between a library and a window, through the program and the
+// stand-in exchange.
+class TestShellSeams : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TProgramFixture> fx;
+
+    TFMain& Main() const { return fx->Main(); }
+    TTerminalSession& Term() const { return *fx->Main().Terminal().Session; }
+    QString FaceText(const char* name) const {
+        auto* l = Main().findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text() : QStringLiteral("<missing>");
+    }
+    void LoginWith(const QString& mainKeys) {
+        TProgramOptions o;
+        o.extraIni = "[Main]\n" + mainKeys;
+        fx->Start(o);
+        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_VERIFY(!Main().Face().Skins().Changing());
+        QTRY_VERIFY(Term().Pbx.Line.KeyCount > 0); // the start batch was answered
+    }
+    static quint16 UnusedPort() {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+    }
+
+private slots:
+    void init() { fx = std::make_unique<TProgramFixture>(); }
+    void cleanup() { fx.reset(); }
+
+    // The window comes up for a ringing call with RingActivate, and goes down
+    // again when the line is idle with RelaxMinimize.
+    void call_states_move_the_window() {
+        LoginWith("RingActivate=1\nRelaxMinimize=1\n");
+        QVERIFY(QTest::qWaitForWindowExposed(&Main()));
+        Main().showMinimized();
+        QTRY_VERIFY(Main().isMinimized());
+        QCOMPARE(fx->Exchange().Command("ring 21 0601234567 \"Alpha\""), QString("ringing 21"));
+        QTRY_COMPARE(Term().View.CallState, QString("RNG"));
+        QTRY_VERIFY(!Main().isMinimized());
+        QCOMPARE(Main().StatusText(1), QString("RNG"));
+        QCOMPARE(fx->Exchange().Command("hangup"), QString("hung up 1"));
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
+        QTRY_VERIFY(Main().isMinimized());
+    }
+
+    // Without the options the window stays where the user put it.
+    void call_states_leave_the_window_alone() {
+        LoginWith("RingActivate=0\nRelaxMinimize=0\n");
+        Main().showMinimized();
+        QTRY_VERIFY(Main().isMinimized());
+        fx->Exchange().Command("ring 21 0601234567 \"Alpha\"");
+        QTRY_COMPARE(Term().View.CallState, QString("RNG"));
+        QTest::qWait(100);
+        QVERIFY(Main().isMinimized());
+    }
+
+    // The idle status line cycles through the line's forwarding and comes
+    // back to the normal status text.
+    void forwarding_text_on_the_idle_face() {
+        LoginWith(QString());
+        QTRY_COMPARE(Term().Pbx.Line.CFB, QString("22")); // the start batch's answer
+        TFaceController& face = Main().Face();
+        QStringList shown;
+        for (int tick = 0; tick < 8; ++tick) {
+            face.TimerForwTimer();
+            shown << FaceText("LabelSTAT");
+        }
+        QVERIFY2(shown.filter(QRegularExpression("^#1111.*22")).size() >= 1, qPrintable(shown.join(" | ")));
+        QVERIFY2(shown.contains("#1003"), qPrintable(shown.join(" | ")));
+        QVERIFY(Main().findChild<QTimer*>("TimerForw")->isActive());
+    }
+
+    // A terminal key whose function opens a window of short numbers sends
+    // nothing to the exchange while that window does not exist.
+    void short_number_keys_send_nothing() {
+        LoginWith(QString());
+        TLine& line = Term().Pbx.Line;
+        QVERIFY(line.KeyCount > 3);
+        line.SetKeyCode(2, 547);
+        line.SetKeyCode(3, 548);
+        const qsizetype before = fx->Requests("COMM").size();
+        for (int code : {602, 603}) {
+            bool clicked = false;
+            for (TSkinImage* image : Main().findChildren<TSkinImage*>())
+                if (Tag(image) == code && image->isVisibleTo(&Main())) {
+                    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(2, 2));
+                    clicked = true;
+                    break;
+                }
+            QVERIFY2(clicked, qPrintable(QString::number(code)));
+        }
+        // Another key still goes out, so the clicks above were taken.
+        line.SetKeyCode(4, 0x0100 + 22);
+        Main().Face().RunAction(604, QPoint());
+        QTRY_COMPARE(fx->Requests("COMM").size(), before + 1);
+        QCOMPARE(Veld::GetAttribute(fx->Requests("COMM").last(), "Act"), QByteArray("DSS4"));
+    }
+
+    // With no exchange listening, the Open command during the first connect
+    // wait shows the search; the wait's end does not stack the "cannot
+    // connect" dialog on it, and it comes once the search is closed.
+    void no_dialog_inside_another() {
+        TProgramOptions o;
+        o.port = UnusedPort();
+        o.autoLogin = false;
+        fx->Answer("TFXmlFind", [](QWidget* w) {
+            // Stay open past the connect wait, then cancel.
+            QTimer::singleShot(3500, w, [w] { static_cast<TFXmlFind*>(w)->ButtonCancel->click(); });
+        });
+        fx->Answer("TFXmlOpen", [](QWidget* w) { static_cast<TFXmlOpen*>(w)->ButtonCancel->click(); });
+        fx->Start(o);
+        Main().findChild<QAction*>("PopupOpen")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!fx->AnswersLeft() && !QApplication::activeModalWidget(), 12000);
+        QCOMPARE(fx->DialogsSeen, (QStringList{"TFXmlFind", "TFXmlOpen"}));
+        QCOMPARE(fx->MostModalAtOnce, 1);
+    }
+
+    // Quitting shortly before the connect wait ends shows nothing.
+    void quitting_during_a_connect_wait_shows_nothing() {
+        TProgramOptions o;
+        o.port = UnusedPort();
+        fx->Start(o);
+        QTest::qWait(2300); // the wait is 2.5 s; exit takes half a second
+        fx->Stop();
+        QVERIFY(fx->DialogsSeen.isEmpty());
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+    }
+
+    // A box about an answer holds the next units back until it is answered.
+    void a_box_holds_the_next_units() {
+        TProgramOptions o;
+        o.extraIni = "[Main]\nFlagNotWarnForIL=1\n";
+        o.line = "23"; // an ILL line: the warning asks Yes or No
+        MessageBoxHook::SetNextAnswers({QMessageBox::Yes});
+        fx->Start(o);
+        QTRY_VERIFY(Main().Session().IsOpen());
+        TLink& link = Main().Session().Link();
+        // The answer comes from the event loop; the dispatch waits until then.
+        QVERIFY(link.DispatchHeld());
+        QTRY_VERIFY(!link.DispatchHeld());
+        QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#206#207"});
+    }
+};
+
+QTEST_MAIN(TestShellSeams)
+#include "test_shell_seams.moc"
