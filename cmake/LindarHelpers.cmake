@@ -2,7 +2,8 @@
 add_library(lindar_flags INTERFACE)
 target_compile_options(lindar_flags INTERFACE -Wall -Wextra)
 target_compile_definitions(lindar_flags INTERFACE
-  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_FROM_BYTEARRAY
+  QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   LINDAR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   LINDAR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   LINDAR_VERSION_PATCH=${PROJECT_VERSION_PATCH})
@@ -30,8 +31,8 @@ function(lindar_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE lindar_flags lindar_test_support Qt6::Test ${ARG_LIBS})
-  # Tests may spell texts as plain literals.
-  target_compile_options(${name} PRIVATE -UQT_NO_CAST_FROM_ASCII -UQT_NO_CAST_TO_ASCII)
+  # Tests may spell texts as plain literals and join them into QStrings.
+  target_compile_options(${name} PRIVATE -UQT_NO_CAST_FROM_ASCII -UQT_NO_CAST_TO_ASCII -UQT_USE_QSTRINGBUILDER)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LINDAR_INSTALL_DIR=${LINDAR_STAGE_DIR};LINDAR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -114,7 +114,7 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
         if (act == "SET")
             for (auto [name, value] : {std::pair{"CFU", &ls.CFU}, {"CFB", &ls.CFB}, {"CFN", &ls.CFN},
                                        {"Follow", &ls.Follow}, {"BabyDest", &ls.BabyDest}, {"ExtDest", &ls.ExtDest}})
-                if (Contains(unit, QByteArray(name) + "=\"")) *value = GetAttribute(unit, name);
+                if (Contains(unit, QByteArray(QByteArray(name) + "=\""))) *value = GetAttribute(unit, name);
         const QByteArray body = Att("What", "IL-FORW") + Att("CFU", ls.CFU) + Att("CFB", ls.CFB) +
                                 Att("BabyDest", ls.BabyDest) + Att("ExtDest", ls.ExtDest) + Att("Follow", ls.Follow) +
                                 Att("CFN", ls.CFN) + " />";

@@ -221,7 +221,7 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
 }
 
 QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
-    auto refuse = [](const QByteArray& ret) { return "<ans Type=\"OPEN\" Ret=\"" + ret + "\" />"; };
+    auto refuse = [](const QByteArray& ret) -> QByteArray { return "<ans Type=\"OPEN\" Ret=\"" + ret + "\" />"; };
     if (!forcedOpenRet_.isEmpty()) return refuse(std::exchange(forcedOpenRet_, QByteArray()));
     if (!Scenario.Ready) return refuse("PBXNOTREADY");
     // Values arrive with character references for quotes and angle brackets.

@@ -71,7 +71,7 @@ void Fill(TScenario& s, const TIniFile& ini) {
     s.Calls.DemoCallers.clear();
     const int callers = std::clamp(ini.ReadInteger(calls, QStringLiteral("Callers"), 0), 0, 100);
     for (int i = 1; i <= callers; ++i) {
-        const QByteArray c = Bytes(ini, calls, ("Caller" + QByteArray::number(i)).constData(), {});
+        const QByteArray c = Bytes(ini, calls, QByteArray("Caller" + QByteArray::number(i)).constData(), {});
         const qsizetype comma = c.indexOf(',');
         if (comma > 0) s.Calls.DemoCallers.append({c.left(comma).trimmed(), c.mid(comma + 1).trimmed()});
     }

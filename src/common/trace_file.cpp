@@ -16,5 +16,5 @@ void TTraceFile::WriteTrace(const QString& text) {
     written_ = true;
     QFile file(path_);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) return;
-    file.write(Ansi::FromUnicode(TraceTimeStamp() + u' ' + text) + "\r\n");
+    file.write(Ansi::FromUnicode(QString(TraceTimeStamp() + u' ' + text)) + "\r\n");
 }

@@ -96,8 +96,8 @@ void TLink::ReadSocket() {
         while (!held_ && gen == generation_ && cutter_.Next(unit)) DispatchUnit(unit.toByteArray());
         if (held_ || gen != generation_) break;
         if (cutter_.Compact())
-            TraceAdd(QByteArray("-- a unit of more than ") + QByteArray::number(TUnitCutter::kCapacity) +
-                     " bytes was dropped; reading on from the next \">\"");
+            TraceAdd(QByteArray(QByteArray("-- a unit of more than ") + QByteArray::number(TUnitCutter::kCapacity) +
+                                " bytes was dropped; reading on from the next \">\""));
         if (!socket_ || socket_->bytesAvailable() <= 0) break;
         const qint64 n = socket_->read(cutter_.Tail(), cutter_.Free());
         if (n < 0) {

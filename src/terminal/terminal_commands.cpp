@@ -31,7 +31,7 @@ QString TTerminalCommands::DialNumber(const QString& number, QChar kind,
         break;
     }
     const bool internal = kind == u'L';
-    if ((lineAttributes + QStringLiteral("-")).contains(u"REV-")) {
+    if (QString(lineAttributes + u'-').contains(u"REV-")) {
         if (internal) result.prepend(u'F');
     } else if (!internal) {
         result.prepend(ToPSTN);

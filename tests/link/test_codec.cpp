@@ -254,17 +254,17 @@ void TestCodec::scans_agree_with_plain_search() {
                 const std::string_view plain(p, size_t(size));
                 auto expect = [](size_t found) { return found == std::string_view::npos ? -1 : std::ptrdiff_t(found); };
                 const QByteArray where = filler + " n=" + QByteArray::number(n) + " at=" + QByteArray::number(at);
-                QVERIFY2(Scan::FindByte(p, size, '"') == expect(plain.find('"')), where);
-                QVERIFY2(Scan::HasPair(p, size, '<', '/') == (expect(plain.find("</")) >= 0), where);
-                QVERIFY2(Scan::FindBytes(p, size, "Ty", 2, "pe", 2) == expect(plain.find("Type")), where);
-                QVERIFY2(Scan::FindBytes(p, size, "e=", 2) == expect(plain.find("e=")), where);
-                QVERIFY2(Scan::FindAttributeName<4>(p, size, "Type") == expect(plain.find("Type=\"")), where);
-                QVERIFY2(Scan::FindAttributeName<6>(p, size, "Handle") == expect(plain.find("Handle=\"")), where);
-                QVERIFY2(Scan::FindAttributeName<7>(p, size, "Channel") == expect(plain.find("Channel=\"")), where);
+                QVERIFY2(Scan::FindByte(p, size, '"') == expect(plain.find('"')), where.constData());
+                QVERIFY2(Scan::HasPair(p, size, '<', '/') == (expect(plain.find("</")) >= 0), where.constData());
+                QVERIFY2(Scan::FindBytes(p, size, "Ty", 2, "pe", 2) == expect(plain.find("Type")), where.constData());
+                QVERIFY2(Scan::FindBytes(p, size, "e=", 2) == expect(plain.find("e=")), where.constData());
+                QVERIFY2(Scan::FindAttributeName<4>(p, size, "Type") == expect(plain.find("Type=\"")), where.constData());
+                QVERIFY2(Scan::FindAttributeName<6>(p, size, "Handle") == expect(plain.find("Handle=\"")), where.constData());
+                QVERIFY2(Scan::FindAttributeName<7>(p, size, "Channel") == expect(plain.find("Channel=\"")), where.constData());
                 const QByteArrayView unit(p, size);
                 const QByteArrayView literal = GetAttributeView(unit, "Type");
                 const QByteArrayView general = GetAttributeView(unit, QByteArrayView("Type"));
-                QVERIFY2(literal == general && literal.data() == general.data(), where);
+                QVERIFY2(literal == general && literal.data() == general.data(), where.constData());
             }
         }
     }

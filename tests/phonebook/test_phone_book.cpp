@@ -33,7 +33,7 @@ QString ScanLookup(TPhoneBook& book, const QString& number, const QString& def, 
         const int idr = int(nums.Number(rec, nums.FieldIndex(u"IDR")));
         const QString surname = idr ? book.RepreSurname(idr) : QString();
         if (surname.isEmpty()) return firm;
-        return sep == "(" ? surname + "(" + firm + ")" : surname + sep + firm;
+        return sep == "(" ? QString(surname + "(" + firm + ")") : QString(surname + sep + firm);
     }
     return def;
 }

@@ -220,7 +220,7 @@ void TestTextTransfer::longLinesAreSplitLikeTheBuffer() {
     QStringList names;
     for (book.Firms().First(); !book.Firms().Eof(); book.Firms().Next())
         names << book.Firms().Text(u"NAME");
-    QCOMPARE(names, (QStringList{("Long" + QString(494, 'x')).left(40), "Rest", "Next"}));
+    QCOMPARE(names, (QStringList{QString("Long" + QString(494, 'x')).left(40), "Rest", "Next"}));
     QVERIFY(book.Firms().Locate({{"NAME", "Next"}}));
     QCOMPARE(book.Firms().Text(u"MEMO"), QString(600, 'm')); // memo lines are joined again
 }

@@ -69,7 +69,7 @@ private slots:
     void private_folders() {
         const QString deep = home.Path() + QStringLiteral("/a/b/c");
         QVERIFY(Folders::MakePrivateFolder(deep));
-        for (const QString& d : {home.Path() + QStringLiteral("/a"), deep})
+        for (const QString& d : {QString(home.Path() + QStringLiteral("/a")), deep})
             QCOMPARE(QFileInfo(d).permissions() & 0x7077,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(Folders::DataFolderOf(QStringLiteral("Lindar1")),

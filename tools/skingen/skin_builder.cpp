@@ -29,7 +29,7 @@ TSkinBuilder::~TSkinBuilder() = default;
 QPoint TSkinBuilder::Place(const QImage& frames) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const QImage rgb = frames.convertToFormat(QImage::Format_RGB32);
-    hash.addData(QByteArray::number(rgb.width()) + 'x' + QByteArray::number(rgb.height()));
+    hash.addData(QByteArray(QByteArray::number(rgb.width()) + 'x' + QByteArray::number(rgb.height())));
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(rgb.constBits()), rgb.sizeInBytes()));
     const QByteArray key = hash.result();
     if (const auto it = placed_.constFind(key); it != placed_.constEnd()) return *it;
