@@ -10,7 +10,7 @@ using namespace Veld;
 struct TCallModel::TLine {
     QByteArray State = "REL";
     int Status = 0;
-    int Hfree = 0, Mic = 1;
+    int Hfree = 0, Mic = 0; // hands-free off, microphone on
     QByteArray Digits, LastDialled;
     bool Outside = false;   // dialling an outside number
     TParty Peer;            // ringing, ringback or connected
@@ -83,15 +83,26 @@ TCallModel::TParty TCallModel::PartyOf(int line) const {
 
 // --- requests ---
 
+QByteArray TCallModel::Value(const QByteArray& unit, const char* name) {
+    QByteArray v = GetAttribute(unit, QByteArrayView(name));
+    return v.replace("&#34;", "\"").replace("&#60;", "<").replace("&#62;", ">");
+}
+
 void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
                          const std::function<void(const QByteArray&)>& reply) {
     if (!At(line)) return;
     const QByteArray type = GetAttribute(unit, "Type");
     const QByteArray act = GetAttribute(unit, "Act");
     TSimLineSettings& ls = s_.Lines[line];
+    auto refused = [&](const QByteArray& body) {
+        if (act != "SET" || cmd) return false;
+        reply(Ans(type.constData(), "SET") + Att("Ret", "BADRIGHTS") + body);
+        return true;
+    };
     if (type == "COMM") {
         if (cmd) Comm(line, act, unit);
     } else if (type == "SYSINFO") {
+        if (refused(SysInfoBody(line))) return;
         if (act == "SET") {
             ls.Dss = GetAttribute(unit, "Dss");
             ls.Flg = GetAttribute(unit, "Flg");
@@ -101,9 +112,9 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
                 const int v = GetIntAttribute(unit, name);
                 if (v >= 0) *value = v;
             }
-            SendSysInfo(line, "CHG", true, reply);
+            ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line));
         } else if (act == "GET") {
-            SendSysInfo(line, "GET", false, reply);
+            reply(Ans("SYSINFO", "GET") + SysInfoBody(line));
         }
     } else if (type == "SYSLED" && act == "GET") {
         SendLed(line);
@@ -111,46 +122,60 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
         const int g = s_.Ports[line].Grp;
         if (g == 1 || g == 2) reply(Ans("DN", "GET") + Att("Grp", g) + Att("State", QByteArray(1, groupMode_[g - 1])) + " />");
     } else if (type == "PARAM" && GetAttribute(unit, "What") == "IL-FORW") {
-        if (act == "SET")
-            for (auto [name, value] : {std::pair{"CFU", &ls.CFU}, {"CFB", &ls.CFB}, {"CFN", &ls.CFN},
-                                       {"Follow", &ls.Follow}, {"BabyDest", &ls.BabyDest}, {"ExtDest", &ls.ExtDest}})
-                if (Contains(unit, QByteArray(QByteArray(name) + "=\""))) *value = GetAttribute(unit, name);
-        const QByteArray body = Att("What", "IL-FORW") + Att("CFU", ls.CFU) + Att("CFB", ls.CFB) +
-                                Att("BabyDest", ls.BabyDest) + Att("ExtDest", ls.ExtDest) + Att("Follow", ls.Follow) +
-                                Att("CFN", ls.CFN) + " />";
-        if (act == "SET")
-            ToLine(line, Ans("PARAM", "CHG") + body);
-        else if (act == "GET")
-            reply(Ans("PARAM", "GET") + body);
-    } else if (type == "ME") {
+        if (refused(ForwardingBody(line))) return;
         if (act == "SET") {
-            ls.MeText = Ansi::FromUnicode(GetTextAttribute(unit, "Text"));
+            for (auto [name, value] : {std::pair{"CFU", &ls.CFU},
+                                       {"CFB", &ls.CFB},
+                                       {"CFN", &ls.CFN},
+                                       {"Follow", &ls.Follow},
+                                       {"BabyDest", &ls.BabyDest},
+                                       {"ExtDest", &ls.ExtDest}})
+                if (Contains(unit, QByteArray(QByteArray(name) + "=\""))) *value = GetAttribute(unit, name);
+            ToLine(line, Ans("PARAM", "CHG") + ForwardingBody(line));
+        } else if (act == "GET") {
+            reply(Ans("PARAM", "GET") + ForwardingBody(line));
+        }
+    } else if (type == "ME") {
+        if (refused(MobilityBody(line))) return;
+        if (act == "SET") {
+            ls.MeText = Value(unit, "Text");
             ls.MeCall = GetAttribute(unit, "Call");
             ls.MeBits = GetAttribute(unit, "Bits");
             ls.MeNum = GetAttribute(unit, "Num");
             ls.MeDay = std::max(0, GetIntAttribute(unit, "Day"));
             ls.MeNight = std::max(0, GetIntAttribute(unit, "Night"));
+            ToLine(line, Ans("ME", "CHG") + MobilityBody(line));
+        } else if (act == "GET") {
+            reply(Ans("ME", "GET") + MobilityBody(line));
         }
-        const QByteArray body = Att("Text", Esc(ls.MeText)) + Att("Call", ls.MeCall) + Att("Night", ls.MeNight) +
-                                Att("Day", ls.MeDay) + Att("Bits", ls.MeBits) + Att("Num", ls.MeNum) +
-                                Att("Trks", s_.Calls.Trunks) + " />";
-        if (act == "SET")
-            ToLine(line, Ans("ME", "CHG") + body);
-        else if (act == "GET")
-            reply(Ans("ME", "GET") + body);
     }
 }
 
-void TCallModel::SendSysInfo(int line, const char* act, bool toOthers,
-                             const std::function<void(const QByteArray&)>& reply) {
+QByteArray TCallModel::SysInfoBody(int line) const {
     const TSimLineSettings& ls = s_.Lines[line];
-    const QByteArray e = Ans("SYSINFO", act) + Att("Dss", ls.Dss) + Att("Flg", ls.Flg) + Att("Key", ls.Key) +
-                         Att("LCD", ls.LCD) + Att("SPK", ls.SPK) + Att("Ringer", ls.Ringer) + Att("Head", ls.Head) +
-                         Att("Hand", ls.Hand) + Att("Tones", ls.Tones) + Att("Dsc", Esc(s_.Ports[line].Dsc)) + " />";
-    if (toOthers)
-        ToLine(line, e);
-    else
-        reply(e);
+    // Dsc goes out as it is, in the code page, as the client reads it.
+    return Att("Dss", ls.Dss) + Att("Flg", ls.Flg) + Att("Key", ls.Key) + Att("LCD", ls.LCD) +
+           Att("SPK", ls.SPK) + Att("Ringer", ls.Ringer) + Att("Head", ls.Head) + Att("Hand", ls.Hand) +
+           Att("Tones", ls.Tones) + Att("Dsc", s_.Ports[line].Dsc) + " />";
+}
+
+QByteArray TCallModel::ForwardingBody(int line) const {
+    const TSimLineSettings& ls = s_.Lines[line];
+    return Att("What", "IL-FORW") + Att("CFU", ls.CFU) + Att("CFB", ls.CFB) + Att("BabyDest", ls.BabyDest) +
+           Att("ExtDest", ls.ExtDest) + Att("Follow", ls.Follow) + Att("CFN", ls.CFN) + " />";
+}
+
+QByteArray TCallModel::MobilityBody(int line) const {
+    const TSimLineSettings& ls = s_.Lines[line];
+    return Att("Text", Esc(ls.MeText)) + Att("Call", ls.MeCall) + Att("Night", ls.MeNight) +
+           Att("Day", ls.MeDay) + Att("Bits", ls.MeBits) + Att("Num", ls.MeNum) +
+           Att("Trks", s_.Calls.Trunks) + " />";
+}
+
+void TCallModel::Describe(int line, const std::function<void(const QByteArray&)>& reply) const {
+    if (!At(line)) return;
+    reply(StateElement(line));
+    reply(Ans("STATES", nullptr) + Att("States", StatesText()) + " />");
 }
 
 void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
@@ -190,7 +215,7 @@ void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
         flags.removeAll(QByteArray());
         if (flags.removeAll("DND") == 0) flags.append("DND");
         ls.Flg = flags.join('-');
-        SendSysInfo(line, "CHG", true, nullptr);
+        ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line));
         SendLed(line);
     } else if (act.startsWith("DSS")) {
         const std::optional<int> key = ParseDecimal(act.mid(3));
@@ -379,6 +404,7 @@ void TCallModel::Release(int line, bool notifyPeer) {
     l->Trunk = -1;
     l->Digits.clear();
     l->Hfree = 0;
+    l->Mic = 0; // the microphone is on again for the next call
     if (connected)
         ToLine(line, Ans("CALL", "END") + " />");
     else if (incoming)
@@ -492,10 +518,15 @@ void TCallModel::SetState(int line, const QByteArray& state, int status) {
     TLine* l = At(line);
     l->State = state;
     l->Status = status;
-    ToLine(line, Ans("STATE", nullptr) + Att("State", state) + Att("Status", status) + Att("Hfree", l->Hfree) +
-                     Att("Mic", l->Mic) + Att("Menu", 0) + " />");
+    ToLine(line, StateElement(line));
     SendLed(line);
     SendStates();
+}
+
+QByteArray TCallModel::StateElement(int line) const {
+    const TLine* l = At(line);
+    return Ans("STATE", nullptr) + Att("State", l->State) + Att("Status", l->Status) +
+           Att("Hfree", l->Hfree) + Att("Mic", l->Mic) + Att("Menu", 0) + " />";
 }
 
 void TCallModel::SendPartyList(int line, const char* type, const TParty& p) {
@@ -513,14 +544,17 @@ void TCallModel::SendRingList(int line) {
 
 void TCallModel::SendLed(int line) {
     const TLine* l = At(line);
-    // Cadences of functions 23, 26, 28, 32, 0, 21, 22 and 24.
+    // The cadences of the lamps of functions 23, 26, 28, 32, 0, 21, 22 and 24,
+    // in that order. This exchange drives two of them: function 21 is the line
+    // key (fast while ringing, slow while dialling, steady in a call) and 22
+    // the hold key. The do-not-disturb lamp is function 2, which follows the
+    // DND flag of the line's settings.
     QByteArray call = "OFF";
     if (l->State == "RNG") call = "GF";
     else if (l->State == "CAL") call = "GON";
     else if (l->State == "DIA" || l->State == "PCK") call = "GS";
     const QByteArray hold = l->Held.Valid() ? "RS" : "OFF";
-    const QByteArray dnd = s_.Lines[line].Flg.contains("DND") ? "RON" : "OFF";
-    const QByteArray cad = "OFF-OFF-" + dnd + "-OFF-OFF-" + call + "-" + hold + "-OFF";
+    const QByteArray cad = "OFF-OFF-OFF-OFF-OFF-" + call + "-" + hold + "-OFF";
     ToLine(line, Ans("SYSLED", "CHG") + Att("Cad", cad) + " />");
 }
 
@@ -557,13 +591,29 @@ void TCallModel::StartDemo() {
         if (!s_.Calls.DemoCallers.isEmpty())
             caller = s_.Calls.DemoCallers[demoNext_++ % s_.Calls.DemoCallers.size()];
         Ring(s_.Calls.DemoLine, caller.first, caller.second);
-        // Nobody answers: the caller gives up; answered: the caller hangs up later.
-        QTimer::singleShot(15000, this, [this, line] {
-            if (At(line)->Incoming && At(line)->Peer.Line < 0) HangupOutside(line);
-        });
-        QTimer::singleShot(30000, this, [this, line] {
-            if (At(line)->Connected && At(line)->Peer.Line < 0) HangupOutside(line);
-        });
+        if (At(line)->State != "RNG") return;
+        // Nobody answers: the caller gives up; answered: the caller hangs up
+        // later. Each timer ends this call only, wherever it went.
+        const int id = ++demoCalls_;
+        At(line)->Peer.Call = id;
+        QTimer::singleShot(s_.Calls.DemoGiveUp, this, [this, id] { EndDemoCall(id, false); });
+        QTimer::singleShot(s_.Calls.DemoHangUp, this, [this, id] { EndDemoCall(id, true); });
     });
     demo_->start();
+}
+
+void TCallModel::EndDemoCall(int id, bool whenConnected) {
+    bool ended = false;
+    for (int i = 0; i < lines_.size() && !ended; ++i) {
+        TLine* l = At(i);
+        if (!l) continue;
+        if (l->Peer.Call == id && l->Peer.Line < 0 && (whenConnected ? l->Connected : l->Incoming)) {
+            Release(i, true);
+            ended = true;
+        } else if (whenConnected && l->Held.Call == id && l->Held.Line < 0) {
+            l->Held = {}; // the held caller hangs up
+            ended = true;
+        }
+    }
+    if (Trace) Trace(QStringLiteral("demo call %1 %2").arg(id).arg(ended ? u"ends" : u"was over"));
 }

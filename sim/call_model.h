@@ -21,6 +21,7 @@ public:
     struct TParty {
         int Line = -1; // -1 outside
         QByteArray Number, Name, Port;
+        int Call = 0; // the demo call this outside party makes, 0 for others
         bool Valid() const { return Line >= 0 || !Number.isEmpty(); }
     };
 
@@ -31,10 +32,22 @@ public:
     std::function<void(int line, const QByteArray& element)> ToLine;
     // Whether a line has a session that asked for call charges.
     std::function<bool(int line)> WantsTariff;
+    // What the model does on its own (the demo caller), for the trace.
+    std::function<void(const QString& line)> Trace;
 
     // A request of a session on `line`; reply answers the requester alone.
-    // cmd: the session may send terminal commands.
-    void Request(int line, bool cmd, const QByteArray& unit, const std::function<void(const QByteArray&)>& reply);
+    // cmd: the session may send terminal commands and write the line's
+    // settings. A SYSINFO, PARAM or ME SET without it is answered with the
+    // same Type and Act, Ret="BADRIGHTS" and the values the line keeps, so a
+    // client that applies any answer keeps the true settings.
+    void Request(int line, bool cmd, const QByteArray& unit,
+                 const std::function<void(const QByteArray&)>& reply);
+    // What a new session on `line` is told first: its STATE and the STATES.
+    void Describe(int line, const std::function<void(const QByteArray&)>& reply) const;
+    // A request value as the client meant it: the client writes values as
+    // they are, with only the double quote and the angle brackets as
+    // character references.
+    static QByteArray Value(const QByteArray& unit, const char* name);
 
     // Control commands.
     QString Ring(const QByteArray& lineNum, const QByteArray& number, const QByteArray& name);
@@ -68,11 +81,16 @@ private:
     void Flash(int line);
     void Dss(int line, int key);
     void SetState(int line, const QByteArray& state, int status = 0);
+    QByteArray StateElement(int line) const;
+    QByteArray SysInfoBody(int line) const;
+    QByteArray ForwardingBody(int line) const;
+    QByteArray MobilityBody(int line) const;
+    // The demo caller of call `id` hangs up when its call is in the state asked.
+    void EndDemoCall(int id, bool whenConnected);
     void SendRingList(int line);
     void SendPartyList(int line, const char* type, const TParty& p);
     void SendLed(int line);
     void SendStates();
-    void SendSysInfo(int line, const char* act, bool toOthers, const std::function<void(const QByteArray&)>& reply);
     void StopTimers(TLine& l);
     TParty PartyOf(int line) const;
     QByteArray Ans(const char* type, const char* act) const;
@@ -82,4 +100,5 @@ private:
     std::array<char, 2> groupMode_{'D', 'D'};
     QTimer* demo_ = nullptr;
     int demoNext_ = 0;
+    int demoCalls_ = 0;
 };

@@ -1,5 +1,6 @@
 // lindar-pbxsim: a stand-in Torva exchange for demonstrations and tests.
 #include "pbx_sim.h"
+#include "platform/folders.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,10 +39,11 @@ int main(int argc, char* argv[]) {
     }
     TPbxSim sim;
     QString file = p.value(scenario);
+    // The demo scenario is data: beside the program in the build tree, in share/lindar/ when installed.
     if (file.isEmpty() && p.isSet(demo))
-        file = QCoreApplication::applicationDirPath() + QStringLiteral("/Scenarios/demo.ini");
+        file = Folders::InstallFolder() + QStringLiteral("Scenarios/demo.ini");
     if (!file.isEmpty() && !sim.Scenario.Load(file)) {
-        std::fprintf(stderr, "lindar-pbxsim: no scenario %s\n", qPrintable(file));
+        std::fprintf(stderr, "lindar-pbxsim: %s\n", qPrintable(sim.Scenario.Error));
         return 2;
     }
     if (!sim.Listen(host, quint16(p.value(port).toUInt()))) {
@@ -54,16 +56,22 @@ int main(int argc, char* argv[]) {
     if (!sim.ListenSearch(heard, quint16(p.value(searchPort).toUInt())) &&
         !sim.ListenSearch(host, quint16(p.value(searchPort).toUInt())))
         std::fprintf(stderr, "lindar-pbxsim: search not answered (port busy)\n");
-    if (p.value(control).toUInt() > 0 && !sim.ListenControl(host, quint16(p.value(control).toUInt())))
-        std::fprintf(stderr, "lindar-pbxsim: no control port\n");
+    // Commands meant for this exchange must not reach another program.
+    if (p.value(control).toUInt() > 0 && !sim.ListenControl(host, quint16(p.value(control).toUInt()))) {
+        std::fprintf(stderr, "lindar-pbxsim: cannot listen for control commands on %s:%s\n",
+                     qPrintable(p.value(address)), qPrintable(p.value(control)));
+        return 1;
+    }
     QObject::connect(&sim, &TPbxSim::traced, [](const QString& line) {
         std::printf("%s\n", qPrintable(line));
         std::fflush(stdout);
     });
     QObject::connect(&sim, &TPbxSim::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (p.isSet(demo)) sim.Calls->StartDemo();
-    std::printf("lindar-pbxsim on %s:%u, %d ports, %d users\n", qPrintable(host.toString()), unsigned(sim.Port()),
-                int(sim.Scenario.Ports.size()), int(sim.Scenario.Users.size()));
+    std::printf("lindar-pbxsim on %s:%u, %d ports, %d users\n", qPrintable(host.toString()),
+                unsigned(sim.Port()), int(sim.Scenario.Ports.size()), int(sim.Scenario.Users.size()));
+    if (sim.ControlPort() > 0)
+        std::printf("control commands on %s:%u\n", qPrintable(host.toString()), unsigned(sim.ControlPort()));
     std::fflush(stdout);
 
     // Commands on standard input, one per line.

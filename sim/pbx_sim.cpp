@@ -21,7 +21,6 @@ struct TPbxSim::TClient {
 };
 
 namespace {
-QByteArray Text(const QByteArray& raw) { return EncodeText(Ansi::ToUnicode(raw)); }
 
 // The words of wanted that rights grant, in the order STS, CTI, CMD.
 // The session's handle right after the element's Type.
@@ -85,6 +84,7 @@ bool TPbxSim::Listen(const QHostAddress& address, quint16 port) {
                 if (c->handle >= 0 && c->line == line && c->tariff) return true;
             return false;
         };
+        Calls->Trace = [this](const QString& line) { emit traced(line); };
     }
     server_ = new QTcpServer(this);
     connect(server_, &QTcpServer::newConnection, this, &TPbxSim::Accept);
@@ -120,11 +120,15 @@ bool TPbxSim::ListenControl(const QHostAddress& address, quint16 port) {
     connect(control_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* s = control_->nextPendingConnection()) {
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            // The lines that came together are answered, then the connection
+            // ends, so a tool that waits for the close (nc) returns.
             connect(s, &QTcpSocket::readyRead, this, [this, s] {
+                if (!s->canReadLine()) return;
                 while (s->canReadLine()) {
                     const QString line = QString::fromUtf8(s->readLine()).trimmed();
                     s->write(Command(line).toUtf8() + '\n');
                 }
+                s->disconnectFromHost();
             });
         }
     });
@@ -193,16 +197,21 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
             Answer(c, "<ans Type=\"PBXINFO\" Ret=\"PBXNOTREADY\" />");
             return;
         }
-        QByteArray a = "<ans Type=\"PBXINFO\" Ret=\"OK\" Pbx=\"" + Text(Scenario.Model) + "\" Ver=\"" + Scenario.Ver +
-                       "\" RAM=\"" + Scenario.Ram + "\" FLASH=\"" + Scenario.Flash + "\">";
+        // The texts go out as they are, in the code page (the scenario holds no
+        // quote or angle bracket).
+        QByteArray a = "<ans Type=\"PBXINFO\" Ret=\"OK\" Pbx=\"" + Scenario.Model + "\" Ver=\"" +
+                       Scenario.Ver + "\" RAM=\"" + Scenario.Ram + "\" FLASH=\"" + Scenario.Flash + "\">";
         for (const TSimPort& p : Scenario.Ports)
-            a += "<port Port=\"" + Text(p.Port) + "\" Type=\"" + Text(p.Type) + "\" Dsc=\"" + Text(p.Dsc) +
-                 "\" Num=\"" + Text(p.Num) + "\" Name=\"" + Text(p.Name) + "\" Grp=\"" + QByteArray::number(p.Grp) +
-                 "\" />";
+            a += "<port Port=\"" + p.Port + "\" Type=\"" + p.Type + "\" Dsc=\"" + p.Dsc + "\" Num=\"" +
+                 p.Num + "\" Name=\"" + p.Name + "\" Grp=\"" + QByteArray::number(p.Grp) + "\" />";
         a += "</ans>";
         Answer(c, a);
     } else if (type == "OPEN") {
-        Answer(c, OpenAnswer(c, unit));
+        const QByteArray answer = OpenAnswer(c, unit);
+        Answer(c, answer);
+        // An exchange describes the line to a new session at once.
+        if (Calls && GetAttribute(answer, "Ret") == "OK")
+            Calls->Describe(c->line, [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
     } else if (type == "CLOSE") {
         const int handle = GetIntAttribute(unit, "Handle");
         if (c->handle >= 0 && handle == c->handle) {
@@ -224,10 +233,9 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     auto refuse = [](const QByteArray& ret) -> QByteArray { return "<ans Type=\"OPEN\" Ret=\"" + ret + "\" />"; };
     if (!forcedOpenRet_.isEmpty()) return refuse(std::exchange(forcedOpenRet_, QByteArray()));
     if (!Scenario.Ready) return refuse("PBXNOTREADY");
-    // Values arrive with character references for quotes and angle brackets.
-    const QByteArray user = Ansi::FromUnicode(GetTextAttribute(unit, "User"));
-    const QByteArray pass = Ansi::FromUnicode(GetTextAttribute(unit, "Pass"));
-    const QByteArray line = Ansi::FromUnicode(GetTextAttribute(unit, "Line"));
+    const QByteArray user = TCallModel::Value(unit, "User");
+    const QByteArray pass = TCallModel::Value(unit, "Pass");
+    const QByteArray line = TCallModel::Value(unit, "Line");
     const QByteArray set = GetAttribute(unit, "Set");
     const TSimUser* u = Scenario.FindUser(user);
     if (!u || u->PbxUser != set.contains("PBX")) return refuse("BADUSER");
@@ -242,7 +250,7 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     c->cmd = granted.contains("CMD");
     c->tariff = set.contains("TAR");
     return "<ans Type=\"OPEN\" Ret=\"OK\" Handle=\"" + QByteArray::number(c->handle) + "\" LineType=\"" +
-           Text(port->LineType) + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";
+           port->LineType + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";
 }
 
 void TPbxSim::Drop() {
@@ -316,6 +324,8 @@ QString TPbxSim::Command(const QString& line) {
         emit quitRequested();
         return QStringLiteral("bye");
     }
-    return QStringLiteral("commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
-                          "ring <line> <number> \"<name>\", answer [line], hangup [line], pulse [line], dn <grp> D|N, demo, quit");
+    return QStringLiteral(
+        "commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
+        "ring <line> <number> \"<name>\", answer [line], hangup [line], pulse [line], dn <grp> D|N, demo, "
+        "quit");
 }

@@ -13,8 +13,9 @@ class QTcpSocket;
 class QUdpSocket;
 
 // The stand-in exchange: sends CONNECT on every connection, answers
-// PBXINFO, OPEN, CLOSE and LIVE from its scenario, answers the search, and
-// takes commands on a control channel. Every unit received is traced.
+// PBXINFO, OPEN (followed by the line's STATE and STATES), CLOSE and LIVE
+// from its scenario, answers the search, and takes commands on a control
+// channel. Every unit received is traced.
 class TPbxSim : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +31,8 @@ public:
     QHostAddress Address() const { return address_; }
     // The search: listens on listenAddress:port and replies from the TCP address.
     bool ListenSearch(const QHostAddress& listenAddress, quint16 port);
-    // The control channel on a loopback TCP port (one command per line).
+    // The control channel on a loopback TCP port: one command per line; the
+    // lines that arrive together are answered, then the connection is closed.
     bool ListenControl(const QHostAddress& address, quint16 port = 0);
     quint16 ControlPort() const;
 

@@ -66,6 +66,8 @@ void Fill(TScenario& s, const TIniFile& ini) {
     s.Calls.TariffPulse = ms("TariffPulse", dc.TariffPulse);
     s.Calls.TariffStep = std::clamp(ini.ReadInteger(calls, QStringLiteral("TariffStep"), dc.TariffStep), 1, 100000);
     s.Calls.DemoEvery = ms("DemoEvery", dc.DemoEvery);
+    s.Calls.DemoGiveUp = ms("DemoGiveUp", dc.DemoGiveUp);
+    s.Calls.DemoHangUp = ms("DemoHangUp", dc.DemoHangUp);
     s.Calls.DemoLine = Bytes(ini, calls, "DemoLine", dc.DemoLine);
     s.Calls.Trunks = Bytes(ini, calls, "Trunks", dc.Trunks);
     s.Calls.DemoCallers.clear();
@@ -90,19 +92,65 @@ void Fill(TScenario& s, const TIniFile& ini) {
         s.Users.append(u);
     }
 }
+// The texts the exchange writes into attributes as they are; a double quote
+// or an angle bracket would end the attribute or the element early.
+QString Check(const TScenario& s) {
+    QList<std::pair<QString, QByteArray>> texts{{QStringLiteral("[Pbx] Model"), s.Model},
+                                                {QStringLiteral("[Pbx] Ver"), s.Ver},
+                                                {QStringLiteral("[Pbx] Rev"), s.Rev},
+                                                {QStringLiteral("[Pbx] VELD"), s.Veld},
+                                                {QStringLiteral("[Pbx] RAM"), s.Ram},
+                                                {QStringLiteral("[Pbx] FLASH"), s.Flash},
+                                                {QStringLiteral("[Calls] Trunks"), s.Calls.Trunks}};
+    for (int i = 0; i < s.Ports.size(); ++i) {
+        const TSimPort& p = s.Ports[i];
+        const QString sec = QStringLiteral("[Port%1] ").arg(i + 1);
+        for (auto [key, value] : {std::pair{"Port", &p.Port},
+                                  {"Type", &p.Type},
+                                  {"Dsc", &p.Dsc},
+                                  {"Num", &p.Num},
+                                  {"Name", &p.Name},
+                                  {"LineType", &p.LineType}})
+            texts.append({sec + QLatin1String(key), *value});
+        const TSimLineSettings& l = s.Lines[i];
+        const QString line = QStringLiteral("[Line") + Ansi::ToUnicode(p.Num) + QStringLiteral("] ");
+        for (auto [key, value] : {std::pair{"Dss", &l.Dss},
+                                  {"Flg", &l.Flg},
+                                  {"Tones", &l.Tones},
+                                  {"CFU", &l.CFU},
+                                  {"CFB", &l.CFB},
+                                  {"CFN", &l.CFN},
+                                  {"Follow", &l.Follow},
+                                  {"MeNum", &l.MeNum}})
+            texts.append({line + QLatin1String(key), *value});
+    }
+    for (const auto& [where, value] : texts)
+        for (const char c : {'"', '<', '>'})
+            if (value.contains(c))
+                return QStringLiteral("%1 \"%2\" holds %3, which cannot be sent in an attribute")
+                    .arg(where, Ansi::ToUnicode(value), QString(QLatin1Char(c)));
+    return QString();
+}
 } // namespace
 
 bool TScenario::Load(const QString& fileName) {
-    if (!QFileInfo::exists(fileName)) return false;
+    if (!QFileInfo(fileName).isFile()) {
+        Error = QStringLiteral("no scenario file %1").arg(fileName);
+        return false;
+    }
     const TIniFile ini(fileName);
     Fill(*this, ini);
-    return true;
+    Error = Check(*this);
+    if (!Error.isEmpty()) Error = fileName + QStringLiteral(": ") + Error;
+    return Error.isEmpty();
 }
 
-void TScenario::LoadFromBytes(const QByteArray& bytes) {
+bool TScenario::LoadFromBytes(const QByteArray& bytes) {
     TIniFile ini{QString()};
     ini.LoadFromBytes(bytes);
     Fill(*this, ini);
+    Error = Check(*this);
+    return Error.isEmpty();
 }
 
 const TSimPort* TScenario::FindLine(const QByteArray& num) const {

@@ -36,6 +36,8 @@ struct TSimCallSettings {
     int TariffPulse = 2000; // one tariff pulse while connected outside
     int TariffStep = 50;    // hundredths per pulse
     int DemoEvery = 40000;  // --demo: an outside call rings the demo line
+    int DemoGiveUp = 15000; // the demo caller gives up when nobody answers
+    int DemoHangUp = 30000; // the demo caller hangs up an answered call
     QByteArray DemoLine = "21";
     QList<QPair<QByteArray, QByteArray>> DemoCallers; // number, name
     QByteArray Trunks = "0,1";
@@ -52,10 +54,13 @@ struct TScenario {
     QList<TSimUser> Users;
     QList<TSimLineSettings> Lines; // one per port, used by the IL ports
     TSimCallSettings Calls;
+    QString Error; // why the last Load failed, empty after a good one
 
-    // Missing or bad values take the defaults; false when the file is missing.
+    // Missing or bad values take the defaults. False, with Error saying why,
+    // when the file is missing or a text the exchange sends as it is holds a
+    // double quote or an angle bracket.
     bool Load(const QString& fileName);
-    void LoadFromBytes(const QByteArray& bytes);
+    bool LoadFromBytes(const QByteArray& bytes);
     const TSimPort* FindLine(const QByteArray& num) const;
     const TSimUser* FindUser(const QByteArray& name) const;
 };

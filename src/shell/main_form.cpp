@@ -114,7 +114,10 @@ void TFMain::ReadSettings() {
     const bool existed = QFileInfo::exists(iniFileName_);
     QString templateLang = QStringLiteral("eng");
     if (!existed) {
-        const QString inx = Folders::ExecutableFolder() + Folders::ExecutableBaseName() + QStringLiteral(".inx");
+        // The template beside the executable, else the one installed with the data.
+        const QString name = Folders::ExecutableBaseName() + QStringLiteral(".inx");
+        QString inx = Folders::ExecutableFolder() + name;
+        if (!QFileInfo::exists(inx)) inx = Folders::InstallFolder() + name;
         TIniFile tpl(inx);
         templateLang = tpl.ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QStringLiteral("eng"));
     }

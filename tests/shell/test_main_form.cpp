@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -178,6 +179,23 @@ private slots:
             QCOMPARE(m.Settings().Lang, QStringLiteral("eng"));
         });
         Folders::SetExecutableFolderForTests(QString());
+    }
+
+    // Installed, the template lies with the rest of the data in share/lindar/.
+    void first_run_template_of_an_installation() {
+        const QString prefix = fx->Home().Path() + QStringLiteral("/usr/");
+        QVERIFY(WriteFile(prefix + "share/lindar/" + QCoreApplication::applicationName() + ".inx",
+                          "[Main]\r\nLang=de\r\n"));
+        QVERIFY(QDir().mkpath(prefix + "bin"));
+        const QByteArray install = qgetenv("LINDAR_INSTALL_DIR");
+        qunsetenv("LINDAR_INSTALL_DIR");
+        auto restore = qScopeGuard([&] {
+            qputenv("LINDAR_INSTALL_DIR", install);
+            Folders::SetExecutableFolderForTests(QString());
+        });
+        Folders::SetExecutableFolderForTests(prefix + "bin/");
+        QCOMPARE(Folders::InstallFolder(), prefix + "share/lindar/");
+        RunOnce([](TFMain& m) { QCOMPARE(m.Settings().Lang, QStringLiteral("de")); });
     }
 
     void trace_lines_and_erase() {

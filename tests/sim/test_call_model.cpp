@@ -1,44 +1,21 @@
-#include "link/codec.h"
-#include "pbx_sim.h"
-
-#include <QTcpSocket>
-#include <QTest>
-
-#include <memory>
+#include "platform/ini_file.h"
+#include "sim_session.h"
 
 // The stand-in exchange's calls, driven by raw sessions on its lines.
 class TestCallModel : public QObject {
     Q_OBJECT
 
-    struct TSession {
-        QTcpSocket socket;
-        QByteArray in;
-        QByteArray handle;
-    };
+    using TSession = TSimSession;
     std::unique_ptr<TPbxSim> sim;
-    std::vector<std::unique_ptr<TSession>> sessions;
+    TSimSessions sessions;
 
-    TSession* Open(const QByteArray& line, const QByteArray& user = "demo", const QByteArray& pass = "1234",
-                   const QByteArray& set = "STS-PBX") {
-        auto s = std::make_unique<TSession>();
-        TSession* p = s.get();
-        connect(&p->socket, &QTcpSocket::readyRead, this, [p] { p->in += p->socket.readAll(); });
-        p->socket.connectToHost(QHostAddress::LocalHost, sim->Port());
-        if (!p->socket.waitForConnected(5000)) return nullptr;
-        p->socket.write("<req Type=\"OPEN\" User=\"" + user + "\" Pass=\"" + pass + "\" Line=\"" + line +
-                        "\" Attr=\"STS-CTI-CMD\" Set=\"" + set + "\" Desc=\"t\" />");
-        if (!QTest::qWaitFor([p] { return p->in.contains("Type=\"OPEN\""); }, 5000)) return nullptr;
-        p->handle = Veld::GetAttribute(p->in.mid(p->in.indexOf("Type=\"OPEN\"")), "Handle");
-        p->in.clear();
-        sessions.push_back(std::move(s));
-        return p;
+    TSession* Open(const QByteArray& line, const QByteArray& user = "demo", const QByteArray& pass = "1234") {
+        TSession* s = sessions.Open(*sim, line, user, pass);
+        if (s) s->in.clear();
+        return s;
     }
-    static void Req(TSession* s, const QByteArray& type, const QByteArray& rest) {
-        s->socket.write("<req Type=\"" + type + "\" Handle=\"" + s->handle + "\" " + rest + " />");
-    }
-    static void Comm(TSession* s, const QByteArray& act, const QByteArray& more = {}) {
-        Req(s, "COMM", "Act=\"" + act + "\"" + (more.isEmpty() ? QByteArray() : " " + more));
-    }
+    static void Req(TSession* s, const QByteArray& type, const QByteArray& rest) { s->Req(type, rest); }
+    static void Comm(TSession* s, const QByteArray& act, const QByteArray& more = {}) { s->Comm(act, more); }
     static QByteArray LastStates(const TSession* s) {
         const qsizetype at = s->in.lastIndexOf("<ans Type=\"STATES\"");
         return at < 0 ? QByteArray() : Veld::GetAttribute(s->in.mid(at), "States");
@@ -54,7 +31,7 @@ private slots:
         QVERIFY(sim->Listen(QHostAddress::LocalHost));
     }
     void cleanup() {
-        sessions.clear();
+        sessions.All.clear();
         sim.reset();
     }
 
@@ -142,6 +119,9 @@ private slots:
                                     << QByteArray("Act=\"CHG\" What=\"IL-FORW\" CFU=\"24\" CFB=\"22\"");
         QTest::newRow("mobility") << QByteArray("ME") << QByteArray("Act=\"SET\" Text=\"Car\" Day=\"1\" Num=\"0777\"")
                                   << QByteArray("Act=\"CHG\" Text=\"Car\" Call=\"\" Night=\"0\" Day=\"1\"");
+        // The text comes as typed and goes back as a text attribute.
+        QTest::newRow("mobility text as typed") << QByteArray("ME") << QByteArray("Act=\"SET\" Text=\"R&D\"")
+                                                << QByteArray("Act=\"CHG\" Text=\"R&amp;D\" Call=\"\"");
     }
     void line_settings() {
         QFETCH(QByteArray, type);
@@ -171,6 +151,69 @@ private slots:
         QTRY_VERIFY(w->in.contains("Type=\"LIVE\""));
         QCOMPARE(State(1), QByteArray("REL"));
         QCOMPARE(State(3), QByteArray("REL"));
+    }
+
+    // The demo caller hangs up its own call, not the next one the line makes.
+    void demo_timers_end_only_their_call() {
+        sim->Scenario.Calls.DemoEvery = 20;
+        sim->Scenario.Calls.DemoGiveUp = 100000;
+        sim->Scenario.Calls.DemoHangUp = 600;
+        sim->Scenario.Calls.DialTimeout = 20;
+        sim->Scenario.Calls.AnswerDelay = 20;
+        QStringList trace; // with the line's state when it was written
+        connect(sim.get(), &TPbxSim::traced, this,
+                [&](const QString& line) { trace << line + " / " + QString(State(0)); });
+        TSession* a = Open("21");
+        QVERIFY(a);
+        sim->Calls->StartDemo();
+        QTRY_COMPARE(State(0), QByteArray("RNG"));
+        // Answered and ended at once; the line calls out before the caller's timer runs.
+        Comm(a, "SPK");
+        Comm(a, "SPK", "State=\"0\"");
+        Comm(a, "DIAL", "Num=\"0777\"");
+        QTRY_COMPARE(State(0), QByteArray("CAL"));
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains("demo call 1 was over / CAL"), 10000);
+        QVERIFY(a->in.contains("<party Cid=\"777\""));
+        // The demo caller of a call still going hangs up.
+        Comm(a, "SPK", "State=\"0\"");
+        QTRY_COMPARE(State(0), QByteArray("RNG"));
+        Comm(a, "SPK");
+        QTRY_COMPARE(State(0), QByteArray("CAL"));
+        QTRY_VERIFY_WITH_TIMEOUT(trace.contains("demo call 2 ends / REL"), 10000);
+    }
+
+    // The demo line's key table carries the keys this exchange lights for a
+    // call and for the menu, and their names in the language files say so.
+    void demo_lamps_agree_with_the_key_names() {
+        TSession* a = Open("21");
+        QVERIFY(a);
+        Req(a, "SYSINFO", "Act=\"GET\"");
+        QTRY_VERIFY(!a->Last("SYSINFO").isEmpty());
+        const QByteArray dss = Veld::GetAttribute(a->Last("SYSINFO"), "Dss");
+        QList<int> functions;
+        for (qsizetype i = 0; i + 4 <= dss.size(); i += 4)
+            if (dss.mid(i, 2) == "02") functions << dss.mid(i + 2, 2).toInt(nullptr, 16);
+        // The lamps a ringing call lights, in the order of the cadence text.
+        QCOMPARE(sim->Command("ring 21 0601234567 \"Alpha\""), QString("ringing 21"));
+        QTRY_VERIFY(a->Last("SYSLED").contains("GF"));
+        const QByteArrayList cad = Veld::GetAttribute(a->Last("SYSLED"), "Cad").split('-');
+        const int order[8] = {23, 26, 28, 32, 0, 21, 22, 24};
+        QList<int> lit;
+        for (int i = 0; i < 8; ++i)
+            if (cad.value(i) != "OFF") lit << order[i];
+        QCOMPARE(lit, QList<int>{21});
+        QVERIFY(functions.contains(21));
+        QVERIFY(functions.contains(25)); // the menu key, lit while the terminal is in its menu
+        const TIniFile eng(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/LindarLg.eng");
+        auto name = [&eng](int f) {
+            return eng.ReadString("Texty", QString::number(121000 + f - 21), QString());
+        };
+        QEXPECT_FAIL("",
+                     "The language files name functions 21-25 Menu, Up, Down, Left, Right: "
+                     "tools/language_texts.py needs the fix",
+                     Abort);
+        QCOMPARE(name(25), QString("Menu"));
+        QVERIFY(name(21) != name(25));
     }
 
     void day_night_by_control_reaches_the_group() {
