@@ -2,92 +2,114 @@
 
 #include "link/link_trace.h"
 
-#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
-TTraceModel::TTraceModel(TLinkTrace& trace, const QFont& font, QObject* parent)
-    : QAbstractListModel(parent), trace_(trace), metrics_(font), rowHeight_(metrics_.height() + 2) {
-    trace_.OnLineAdded = [this](const QString& line) { LineAdded(line); };
-    trace_.OnFirstRemoved = [this] { FirstRemoved(); };
-}
-
-TTraceModel::~TTraceModel() {
-    trace_.OnLineAdded = nullptr;
-    trace_.OnFirstRemoved = nullptr;
-}
-
-int TTraceModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
-QVariant TTraceModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_ || index.row() >= trace_.Lines().size()) return {};
-    if (role == Qt::DisplayRole) return trace_.Lines().at(index.row());
-    if (role == Qt::SizeHintRole) return QSize(widest_ + 4, rowHeight_);
-    return {};
-}
-
-void TTraceModel::Measure(const QString& line) {
-    const int w = metrics_.horizontalAdvance(line);
-    if (w <= widest_) return;
-    widest_ = w;
-    emit widthChanged(widest_ + 4);
-}
-
-void TTraceModel::LineAdded(const QString& line) {
-    if (!live_) return;
-    const int row = int(trace_.Lines().size()) - 1;
-    beginInsertRows(QModelIndex(), row, row);
-    rows_ = row + 1;
-    endInsertRows();
-    Measure(line);
-}
-
-void TTraceModel::FirstRemoved() {
-    if (!live_ || rows_ == 0) return;
-    beginRemoveRows(QModelIndex(), 0, 0);
-    --rows_;
-    endRemoveRows();
-}
-
-void TTraceModel::SetLive(bool live) {
-    if (live == live_) return;
-    live_ = live;
-    if (!live) return;
-    // Catch up with the lines that came while the view was hidden.
-    beginResetModel();
-    rows_ = int(trace_.Lines().size());
-    endResetModel();
-    for (const QString& line : trace_.Lines()) Measure(line);
-}
-
-TTraceView::TTraceView(TLinkTrace& trace, QWidget* parent) : QListView(parent) {
+TTraceView::TTraceView(TLinkTrace& trace, QWidget* parent) : QAbstractScrollArea(parent), trace_(trace) {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     setFont(font);
-    model_ = new TTraceModel(trace, this->font(), this);
-    setModel(model_);
-    setUniformItemSizes(true);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    rowHeight_ = fontMetrics().height() + 2;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // The rows' common size grew: lay them out again.
-    connect(model_, &TTraceModel::widthChanged, this, [this] { scheduleDelayedItemsLayout(); });
-    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
-        const int rows = model_->rowCount();
-        follow_ = rows == 0 || CurrentRow() < 0 || CurrentRow() == rows - 1;
-    });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (follow_) SetCurrentRow(model_->rowCount() - 1);
-    });
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    trace_.OnLineAdded = [this](const QString& line) { LineAdded(line); };
+    trace_.OnFirstRemoved = [this] { FirstRemoved(); };
+}
+
+TTraceView::~TTraceView() {
+    trace_.OnLineAdded = nullptr;
+    trace_.OnFirstRemoved = nullptr;
+}
+
+int TTraceView::LineCount() const { return int(trace_.Lines().size()); }
+
+int TTraceView::RowsInView() const { return std::max(1, viewport()->height() / rowHeight_); }
+
+int TTraceView::TopRow() const { return verticalScrollBar()->value(); }
+
+void TTraceView::SetCurrentRow(int row) {
+    current_ = row >= 0 && row < LineCount() ? row : -1;
+    if (current_ >= 0) {
+        QScrollBar* v = verticalScrollBar();
+        if (current_ < v->value()) v->setValue(current_);
+        else if (current_ >= v->value() + RowsInView()) v->setValue(current_ - RowsInView() + 1);
+    }
+    viewport()->update();
+}
+
+void TTraceView::UpdateScrollBars() {
+    QScrollBar* v = verticalScrollBar();
+    const bool atEnd = v->value() >= v->maximum();
+    v->setRange(0, std::max(0, LineCount() - RowsInView()));
+    v->setPageStep(RowsInView());
+    v->setSingleStep(1);
+    if (atEnd) v->setValue(v->maximum());
+    QScrollBar* h = horizontalScrollBar();
+    h->setRange(0, std::max(0, widest_ + 4 - viewport()->width()));
+    h->setPageStep(viewport()->width());
+    h->setSingleStep(fontMetrics().averageCharWidth());
+}
+
+void TTraceView::LineAdded(const QString& line) {
+    if (!live_) return;
+    widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line));
+    // The selection follows the end while it is on the last line.
+    if (current_ == LineCount() - 2) current_ = LineCount() - 1;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void TTraceView::FirstRemoved() {
+    if (!live_) return;
+    if (current_ >= 0) --current_;
+    QScrollBar* v = verticalScrollBar();
+    if (v->value() > 0 && v->value() < v->maximum()) v->setValue(v->value() - 1); // the lines in view stay
 }
 
 void TTraceView::showEvent(QShowEvent* e) {
-    model_->SetLive(true);
-    if (model_->rowCount() > 0) SetCurrentRow(model_->rowCount() - 1);
-    QListView::showEvent(e);
+    QAbstractScrollArea::showEvent(e);
+    if (live_) return;
+    live_ = true;
+    // Catch up with the lines that came while hidden, measured once each.
+    for (const QString& line : trace_.Lines()) widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line));
+    current_ = LineCount() - 1;
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void TTraceView::hideEvent(QHideEvent* e) {
-    QListView::hideEvent(e);
-    model_->SetLive(false);
+    QAbstractScrollArea::hideEvent(e);
+    live_ = false;
+}
+
+void TTraceView::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScrollBars();
+}
+
+void TTraceView::mousePressEvent(QMouseEvent* e) {
+    SetCurrentRow(TopRow() + int(e->position().y()) / rowHeight_);
+    QAbstractScrollArea::mousePressEvent(e);
+}
+
+void TTraceView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    const QList<QString>& lines = trace_.Lines();
+    const int top = TopRow();
+    const int x = -horizontalScrollBar()->value() + 2;
+    const int rows = RowsInView() + 1;
+    const QPalette& pal = palette();
+    for (int i = 0; i < rows && top + i < lines.size(); ++i) {
+        const int row = top + i;
+        const QRect r(0, i * rowHeight_, viewport()->width(), rowHeight_);
+        const bool selected = row == current_;
+        if (selected) p.fillRect(r, pal.highlight());
+        p.setPen(selected ? pal.highlightedText().color() : pal.text().color());
+        p.drawText(QRect(x, r.top(), widest_ + 4, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, lines.at(row));
+    }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QDialog>
 #include <QHostAddress>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class QDialog;
 class QToolButton;
 class TIniFile;
 class TSession;
