@@ -30,6 +30,10 @@ TSkinSet::TSkinSet(QWidget* window, QWidget* face, const QString& iniFile, const
         slots_[size_t(i)] = std::make_unique<TSkin>(face, i, fgs_[size_t(i)], bgs_[size_t(i)], iniFile,
                                                     installFolder, dataFolder);
         connect(slots_[size_t(i)].get(), &TSkin::Loaded, this, &TSkinSet::SlotLoaded);
+        // The change ends as soon as the last slot has loaded; the timer is the fallback.
+        connect(slots_[size_t(i)].get(), &TSkin::Loaded, this, [this] {
+            if (changing_ && TSkin::PendingLoads == 0) QTimer::singleShot(0, this, &TSkinSet::TimerSkinsTimer);
+        });
     }
     TimerSkins = new QTimer(this);
     TimerSkins->setObjectName(QStringLiteral("TimerSkins"));
@@ -83,7 +87,7 @@ void TSkinSet::FinishPendingLoads() {
 }
 
 void TSkinSet::TimerSkinsTimer() {
-    if (TSkin::PendingLoads != 0) return;
+    if (!changing_ || TSkin::PendingLoads != 0) return;
     TimerSkins->stop();
     delete info_.data();
     changing_ = false;

@@ -97,6 +97,7 @@ private slots:
             // F1 opens the help page of the language.
             QVERIFY(m.HelpFile().endsWith(QStringLiteral("Torvdeng.html")));
             m.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&m));
             QTest::keyClick(&m, Qt::Key_F1);
             QWidget* help = m.findChild<QWidget*>(QStringLiteral("FHelp"));
             QVERIFY(help);
