@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <utility>
+
 TTraceView::TTraceView(TLinkTrace& trace, QWidget* parent) : QAbstractScrollArea(parent), trace_(trace) {
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
@@ -43,6 +45,7 @@ void TTraceView::SetCurrentRow(int row) {
 }
 
 void TTraceView::UpdateScrollBars() {
+    const bool adjusting = std::exchange(adjusting_, true);
     QScrollBar* v = verticalScrollBar();
     const bool atEnd = v->value() >= v->maximum();
     v->setRange(0, std::max(0, LineCount() - RowsInView()));
@@ -53,22 +56,52 @@ void TTraceView::UpdateScrollBars() {
     h->setRange(0, std::max(0, widest_ + 4 - viewport()->width()));
     h->setPageStep(viewport()->width());
     h->setSingleStep(fontMetrics().averageCharWidth());
+    adjusting_ = adjusting;
+}
+
+void TTraceView::Follow(qint64 topBefore) {
+    const qint64 moved = TopLine() - topBefore;
+    if (moved == 0) return;
+    if (moved > 0 && moved < RowsInView())
+        viewport()->scroll(0, -int(moved) * rowHeight_); // only the rows that came in are painted
+    else
+        viewport()->update();
+}
+
+void TTraceView::scrollContentsBy(int dx, int dy) {
+    if (adjusting_) return; // the trace's own moves are painted by Follow
+    if (dx != 0 || dy != 0) viewport()->update();
 }
 
 void TTraceView::LineAdded(const QString& line) {
     if (!live_) return;
-    widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line));
+    ++added_;
+    const qint64 top = TopLine();
+    const int w = fontMetrics().horizontalAdvance(line);
+    const bool wider = w > widest_;
+    widest_ = std::max(widest_, w);
     // The selection follows the end while it is on the last line.
     if (current_ == LineCount() - 2) current_ = LineCount() - 1;
     UpdateScrollBars();
-    viewport()->update();
+    if (wider) viewport()->update();
+    Follow(top);
+    // The new line, when it is in view.
+    const int row = LineCount() - 1 - TopRow();
+    if (row >= 0 && row <= RowsInView()) viewport()->update(0, row * rowHeight_, viewport()->width(), 2 * rowHeight_);
 }
 
 void TTraceView::FirstRemoved() {
     if (!live_) return;
+    const qint64 top = TopLine() - 1; // the list's first line has gone already
     if (current_ >= 0) --current_;
+    // Away from the end, the lines in view stay where they are.
     QScrollBar* v = verticalScrollBar();
-    if (v->value() > 0 && v->value() < v->maximum()) v->setValue(v->value() - 1); // the lines in view stay
+    if (v->value() > 0 && v->value() < v->maximum()) {
+        const bool adjusting = std::exchange(adjusting_, true);
+        v->setValue(v->value() - 1);
+        adjusting_ = adjusting;
+    }
+    Follow(top);
 }
 
 void TTraceView::showEvent(QShowEvent* e) {
@@ -78,8 +111,10 @@ void TTraceView::showEvent(QShowEvent* e) {
     // Catch up with the lines that came while hidden, measured once each.
     for (const QString& line : trace_.Lines()) widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line));
     current_ = LineCount() - 1;
+    added_ = LineCount();
     UpdateScrollBars();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    viewport()->update();
 }
 
 void TTraceView::hideEvent(QHideEvent* e) {
