@@ -26,18 +26,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("K7 PBX Lindar"));
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        // The whole-run forms, in this order; freed in reverse.
+        // The whole-run forms, in this order; the main form frees the others.
         auto main = std::make_unique<TFMain>();
-        // The link window: starts connecting.
-        auto link = std::make_unique<TFXML>(main->Session(), main->IniFileName(),
-                                            main->DataFolder() + QStringLiteral("XML.trc"), main.get());
-        main->AttachLinkWindow(link.get());
-        auto about = std::make_unique<TFAbout>(main.get());
+        main->CreateLinkWindow(); // starts connecting
+        new TFAbout(main.get());
         InstallQuitSignals(main.get(), [m = main.get()] { m->close(); });
         main->show();
         app.exec();
-        about.reset();
-        link.reset();
         main.reset();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("K7 PBX Lindar"), QString::fromLocal8Bit(e.what()));

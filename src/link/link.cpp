@@ -39,7 +39,9 @@ void TLink::OpenLink(bool start) {
         CloseLink();
         auto* socket = new QTcpSocket(this);
         socket_ = socket;
-        connect(socket, &QTcpSocket::connected, this, [socket] { socket->setProperty("up", true); });
+        connect(socket, &QTcpSocket::connected, this, [this, socket] {
+            if (socket == socket_) socketUp_ = true;
+        });
         connect(socket, &QTcpSocket::readyRead, this, &TLink::ReadSocket);
         connect(socket, &QTcpSocket::errorOccurred, this, &TLink::SocketError);
         connect(socket, &QTcpSocket::disconnected, this, &TLink::SocketError);
@@ -62,6 +64,7 @@ void TLink::CloseLink() {
         socket->deleteLater();
         socket_ = nullptr;
     }
+    socketUp_ = false;
     SocketActive = false;
     // A new connection starts a new stream.
     cutter_.Clear();
@@ -74,7 +77,7 @@ bool TLink::SendRequest() {
     bool sent = false;
     if (socket_ && socket_->state() != QAbstractSocket::UnconnectedState)
         sent = socket_->write(bytes) == bytes.size();
-    if (!sent && socket_ && socket_->property("up").toBool()) {
+    if (!sent && socket_ && socketUp_) {
         // Refused by a connection that stood: a break, handled outside the caller.
         const quint64 gen = generation_;
         QTimer::singleShot(0, this, [this, gen] {
@@ -145,13 +148,13 @@ void TLink::StopReconnecting() {
 }
 
 void TLink::SocketError() {
-    if (!socket_ || !socket_->property("up").toBool()) return; // connect failures: TimerConnect
+    if (!socket_ || !socketUp_) return; // connect failures: TimerConnect
     if (reading_) {
         brokenPending_ = true;
         return;
     }
     ReadSocket(); // what arrived before the break is still handled
-    if (socket_ && socket_->property("up").toBool()) LinkBroken();
+    if (socket_ && socketUp_) LinkBroken();
 }
 
 void TLink::LinkBroken() {

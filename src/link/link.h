@@ -100,6 +100,7 @@ private:
     TElementAssembler assembler_;
     Veld::TRequest request_;
     bool reading_ = false;
+    bool socketUp_ = false; // the socket's connection stood
     int held_ = 0;
     bool stopped_ = false;
     bool connectPaused_ = false, reopenPaused_ = false;

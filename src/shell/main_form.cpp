@@ -88,6 +88,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
 }
 
 TFMain::~TFMain() {
+    delete linkWindow_.data(); // closes the link, saves its settings
     WriteTrace(QStringLiteral("------------Destructor"));
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     // A session the exchange did not close ends here.
@@ -100,10 +101,13 @@ TFMain::~TFMain() {
 
 TFXML* TFMain::LinkWindow() const { return linkWindow_; }
 
-void TFMain::AttachLinkWindow(TFXML* window) {
-    linkWindow_ = window;
-    if (window) connect(window, &TFXML::visibilityChanged, this, [this] { UpdateControls(); });
-    UpdateControls();
+TFXML* TFMain::CreateLinkWindow() {
+    if (!linkWindow_) {
+        linkWindow_ = new TFXML(*session_, iniFileName_, dataFolder_ + QStringLiteral("XML.trc"), this);
+        connect(linkWindow_, &TFXML::visibilityChanged, this, [this] { UpdateControls(); });
+        UpdateControls();
+    }
+    return linkWindow_;
 }
 
 std::array<QAction*, TMainSettings::kMenuCount> TFMain::SetMenuItems() const {

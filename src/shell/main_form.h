@@ -60,8 +60,9 @@ public:
     TFaceController& Face() { return *faceCtl_; }
     TNLS& Nls() { return *nls_; }
     QString StatusText(int panel) const;
-    // The link window, made by the program after this form.
-    void AttachLinkWindow(TFXML* window);
+    // The link window over this form's session: it starts connecting. The
+    // form owns it and frees it first.
+    TFXML* CreateLinkWindow();
     TFXML* LinkWindow() const;
 
     // Shared services

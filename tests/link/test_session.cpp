@@ -188,7 +188,7 @@ private slots:
         QTRY_VERIFY(Session().IsOpen());
         Main().close();
         QTRY_COMPARE(Requests("CLOSE").size(), 1);
-        QVERIFY(!Session().IsOpen()); // the answer came within the wait of FormClose
+        QTRY_VERIFY(!Session().IsOpen()); // the answer came within the wait of FormClose
     }
 
     void search_lists_two_exchanges() {

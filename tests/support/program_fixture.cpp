@@ -60,11 +60,7 @@ void TProgramFixture::Start(const TProgramOptions& o) {
     if (o.numberedTexts)
         SetTextProvider([](int n) { return QStringLiteral("#%1").arg(n); });
     // A link window only over a settings file this fixture wrote: its search stays on loopback.
-    if (o.linkWindow && QFile::exists(IniFile())) {
-        link_ = new TFXML(main_->Session(), main_->IniFileName(), main_->DataFolder() + QStringLiteral("XML.trc"),
-                          main_);
-        main_->AttachLinkWindow(link_);
-    }
+    if (o.linkWindow && QFile::exists(IniFile())) link_ = main_->CreateLinkWindow();
     about_ = new TFAbout(main_);
     main_->show();
     if (!QTest::qWaitFor([this] { return main_->InitDone(); }, 5000)) qWarning("FormInit did not run");
@@ -83,9 +79,9 @@ void TProgramFixture::Stop() {
 }
 
 void TProgramFixture::Destroy() {
-    delete std::exchange(about_, nullptr);
-    delete std::exchange(link_, nullptr);
-    delete std::exchange(main_, nullptr);
+    about_ = nullptr;
+    link_ = nullptr;
+    delete std::exchange(main_, nullptr); // with its windows
 }
 
 QList<QByteArray> TProgramFixture::Requests(const QByteArray& type) const { return Requests(*sim_, type); }
