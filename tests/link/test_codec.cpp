@@ -34,6 +34,7 @@ private slots:
     void cut_units();
 
     void assemble_multi_unit();
+    void stray_closing_dropped();
 
     void scans_agree_with_plain_search();
 };
@@ -234,6 +235,34 @@ void TestCodec::assemble_multi_unit() {
     QVERIFY(a.PendingOpening().isEmpty());
     // A complete element afterwards stands alone.
     QCOMPARE(a.AssembleElement("<ans Type=\"STATE\"/>").toByteArray(), QByteArray("<ans Type=\"STATE\"/>"));
+}
+
+void TestCodec::stray_closing_dropped() {
+    // An opening unit too long for the buffer is dropped; its list's closing
+    // unit then has no opening and must not become one.
+    TUnitCutter cutter;
+    TElementAssembler a;
+    const QByteArray stream = "<ans Type=\"PBXINFO\" Ret=\"OK\" Pbx=\"" + QByteArray(9000, 'x') +
+                              "\">\r\n<port Port=\"IL1\" />\r\n</ans>\r\n<ans Type=\"INF\" Act=\"KEY\">\r\n"
+                              "<ans Type=\"PBXINFO\" Ret=\"OK\" Pbx=\"TORVA\" />\r\n";
+    QList<QByteArray> texts;
+    QByteArrayView left = stream;
+    while (!left.isEmpty()) {
+        left = left.sliced(cutter.Append(left));
+        QByteArrayView unit;
+        while (cutter.Next(unit))
+            texts.append(a.AssembleElement(unit).toByteArray());
+        cutter.Compact();
+    }
+    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts[0], QByteArray("<port Port=\"IL1\" />"));
+    QCOMPARE(texts[1], QByteArray()); // the stray closing unit
+    QCOMPARE(GetMarkedAttribute(texts[2], "Act"), QByteArray("KEY"));
+    QVERIFY(!Contains(texts[3], "</ans>"));
+    QCOMPARE(GetAttribute(texts[3], "Pbx"), QByteArray("TORVA"));
+    // The next list is joined as before.
+    QCOMPARE(a.AssembleElement("</ans>").toByteArray(), QByteArray("<ans Type=\"INF\" Act=\"KEY\"></ans>"));
+    QVERIFY(a.PendingOpening().isEmpty());
 }
 
 void TestCodec::scans_agree_with_plain_search() {
