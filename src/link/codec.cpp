@@ -152,6 +152,39 @@ QByteArrayView GetAttributeView(QByteArrayView unit, QByteArrayView name) {
     return at < 0 ? QByteArrayView() : AttributeValueAt(unit, at + name.size() + 2);
 }
 
+TAttributeIndex::TAttributeIndex(QByteArrayView text) : text_(text) {
+    const qsizetype n = text.size();
+    if (n > kIndexed) return;
+    indexed_ = true;
+    const char* const p = text.data();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // 16 positions a step, each with the byte behind it; the last step
+    // overlaps the one before and skips what that one saw.
+    const __m128i eq = _mm_set1_epi8('=');
+    const __m128i quote = _mm_set1_epi8('"');
+    auto take = [&](unsigned bits, qsizetype from) {
+        for (; bits; bits &= bits - 1)
+            places_[count_++] = quint16(from + __builtin_ctz(bits));
+    };
+    for (; i + 17 <= n; i += 16)
+        take(Scan::EqualBoth16(p + i, eq, p + i + 1, quote), i);
+    if (n >= 17 && i + 1 < n) {
+        const qsizetype last = n - 17;
+        take(Scan::EqualBoth16(p + last, eq, p + last + 1, quote) >> (i - last), i);
+        return;
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (p[i] == '=' && p[i + 1] == '"') places_[count_++] = quint16(i);
+}
+
+QByteArrayView TAttributeIndex::View(QByteArrayView name) const {
+    if (!indexed_ || name.isEmpty()) return GetAttributeView(text_, name);
+    return Find(name.size(),
+                [&](const char* at) { return std::memcmp(at, name.data(), size_t(name.size())) == 0; });
+}
+
 QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) { return DecodeText(GetAttributeView(unit, name)); }
 
 int GetIntAttribute(QByteArrayView unit, QByteArrayView name) { return IntValue(GetAttributeView(unit, name)); }

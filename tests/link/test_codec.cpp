@@ -125,6 +125,8 @@ void TestCodec::attributes_data() {
                                     << QByteArray(999, 'x') << -1;
     QTest::newRow("1000 bytes empty") << "<a V=\"" + QByteArray(1000, 'x') + "\"/>" << QByteArray("V")
                                       << QByteArray() << -1;
+    QTest::newRow("name in front of a closing quote")
+        << QByteArray(R"(<a V="x=" W="1"/>)") << QByteArray("x") << QByteArray(" W=") << -1;
     QTest::newRow("overflow") << QByteArray(R"(<a N="99999999999"/>)") << QByteArray("N")
                               << QByteArray("99999999999") << -1;
     // Numbers at the edges of the short and the long conversion.
@@ -147,6 +149,10 @@ void TestCodec::attributes() {
     QFETCH(int, number);
     QCOMPARE(GetAttribute(unit, name), value);
     QCOMPARE(GetIntAttribute(unit, name), number);
+    // The index reads the same, short texts and long ones alike.
+    const TAttributeIndex index(unit);
+    QCOMPARE(index.View(name).toByteArray(), value);
+    QCOMPARE(index.Int(name), number);
 }
 
 void TestCodec::request_bytes_data() {
@@ -294,6 +300,11 @@ void TestCodec::scans_agree_with_plain_search() {
                 const QByteArrayView literal = GetAttributeView(unit, "Type");
                 const QByteArrayView general = GetAttributeView(unit, QByteArrayView("Type"));
                 QVERIFY2(literal == general && literal.data() == general.data(), where);
+                const TAttributeIndex index(unit);
+                for (const QByteArrayView read : {index.View("Type"), index.View(QByteArrayView("Type"))})
+                    QVERIFY2(read == literal && read.data() == literal.data(), where);
+                const QByteArrayView e = GetAttributeView(unit, "e");
+                QVERIFY2(index.View("e") == e && index.View("e").data() == e.data(), where);
             }
         }
     }
