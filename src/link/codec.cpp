@@ -157,26 +157,33 @@ TAttributeIndex::TAttributeIndex(QByteArrayView text) : text_(text) {
     if (n > kIndexed) return;
     indexed_ = true;
     const char* const p = text.data();
+    quint16* out = places_;
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // 16 positions a step, each with the byte behind it; the last step
-    // overlaps the one before and skips what that one saw.
+    // 32 positions a step, each with the byte behind it; the last steps
+    // overlap the one before and skip what that one saw.
     const __m128i eq = _mm_set1_epi8('=');
     const __m128i quote = _mm_set1_epi8('"');
-    auto take = [&](unsigned bits, qsizetype from) {
+    auto take = [&](quint32 bits, qsizetype from) {
         for (; bits; bits &= bits - 1)
-            places_[count_++] = quint16(from + __builtin_ctz(bits));
+            *out++ = quint16(from + __builtin_ctz(bits));
     };
-    for (; i + 17 <= n; i += 16)
-        take(Scan::EqualBoth16(p + i, eq, p + i + 1, quote), i);
+    auto mask = [&](qsizetype at) { return Scan::EqualBoth16(p + at, eq, p + at + 1, quote); };
+    for (; i + 33 <= n; i += 32)
+        take(mask(i) | mask(i + 16) << 16, i);
+    if (i + 17 <= n) {
+        take(mask(i), i);
+        i += 16;
+    }
     if (n >= 17 && i + 1 < n) {
         const qsizetype last = n - 17;
-        take(Scan::EqualBoth16(p + last, eq, p + last + 1, quote) >> (i - last), i);
-        return;
+        take(mask(last) >> (i - last), i);
+        i = n;
     }
 #endif
     for (; i + 1 < n; ++i)
-        if (p[i] == '=' && p[i + 1] == '"') places_[count_++] = quint16(i);
+        if (p[i] == '=' && p[i + 1] == '"') *out++ = quint16(i);
+    count_ = int(out - places_);
 }
 
 QByteArrayView TAttributeIndex::View(QByteArrayView name) const {

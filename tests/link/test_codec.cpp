@@ -275,7 +275,8 @@ void TestCodec::scans_agree_with_plain_search() {
     // Every length across the 16-byte blocks and the overlapping last block,
     // the sought text at every place, among near misses. Each haystack sits in
     // an allocation of exactly its size, so a read past it shows under ASan.
-    const QByteArray fillers[] = {"x", "T", "Type=", "Type=\"", "</", "/>", "e=\"", "Handle=", "Handle=\"", "Channel=\""};
+    const QByteArray fillers[] = {"x",    "T",       "Type=",     "Type=\"",    "</", "/>",
+                                  "e=\"", "Handle=", "Handle=\"", "Channel=\"", "\"", "v\"x"};
     const QByteArray target = "Type=\"v\"";
     for (const QByteArray& filler : fillers) {
         for (int n = 0; n <= 48; ++n) {
@@ -300,6 +301,14 @@ void TestCodec::scans_agree_with_plain_search() {
                 const QByteArrayView literal = GetAttributeView(unit, "Type");
                 const QByteArrayView general = GetAttributeView(unit, QByteArrayView("Type"));
                 QVERIFY2(literal == general && literal.data() == general.data(), where);
+                // The value as a plain search reads it: up to the next quote.
+                const size_t name = plain.find("Type=\"");
+                const size_t close = name == std::string_view::npos ? name : plain.find('"', name + 6);
+                const QByteArrayView value =
+                    close == std::string_view::npos
+                        ? QByteArrayView()
+                        : unit.sliced(qsizetype(name + 6), qsizetype(close - name - 6));
+                QVERIFY2(literal == value && literal.data() == value.data(), where);
                 const TAttributeIndex index(unit);
                 for (const QByteArrayView read : {index.View("Type"), index.View(QByteArrayView("Type"))})
                     QVERIFY2(read == literal && read.data() == literal.data(), where);
