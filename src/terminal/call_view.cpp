@@ -166,6 +166,9 @@ TCallEffects TCallView::Call(const QString& cid, const QString& pbxName, const Q
             const bool second = CallParties.size() == 2 && pbx_.IsAudioPort(CallParties[0].Port);
             const TCallParty& party = CallParties[second ? 1 : 0];
             ShowParty(party.Number, party.Name, kConnected);
+        } else {
+            // A list with no party: the party of the list before is gone.
+            ShowParty(QString(), QString(), kFromState);
         }
     } else if (act == u"END") {
         ShowTariff(-1);

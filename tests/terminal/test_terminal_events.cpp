@@ -397,17 +397,26 @@ private slots:
         QCOMPARE(asked, 2);
     }
 
-    // A list of connected parties shows its party; a list with none shows none.
+    // A list of connected parties shows its party; a list with none shows
+    // none, not the party of the list before (also with a stable display).
+    void callListsAsReceived_data() {
+        QTest::addColumn<bool>("stable");
+        QTest::newRow("plain") << false;
+        QTest::newRow("stable display") << true;
+    }
     void callListsAsReceived() {
+        QFETCH(bool, stable);
         TWire w;
+        w.view.Settings.StableDisp = stable;
         w.Receive(R"(<ans Type="STATE" Handle="1" State="CAL" />)");
         w.Receive(
             R"(<ans Type="CALL" Handle="1" Act="ACT"><party Cid="25" PBXName="Anna" Port="IL2" /></ans>)");
         QCOMPARE(w.face.labels.value("LabelDISP"), QString("Anna"));
         QCOMPARE(w.view.StatusMode, 1002);
-        w.Receive(R"(<ans Type="STATE" Handle="1" State="CAL" />)");
         w.Receive(R"(<ans Type="CALL" Handle="1" Act="ACT"></ans>)");
         QCOMPARE(w.view.CallParties.size(), 0);
+        QCOMPARE(w.face.labels.value("LabelDISP"), QString());
+        QCOMPARE(w.face.labels.value("LabelSTAT"), QString("T1002"));
         QCOMPARE(w.view.StatusMode, -1);
     }
 
