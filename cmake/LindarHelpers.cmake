@@ -39,13 +39,21 @@ function(lindar_test name)
     TIMEOUT 300)
 endfunction()
 
+# LINDAR_FUZZ builds: every target of the build (the libraries the fuzzers
+# drive included) carries coverage counters and the address and UB checks, so
+# the fuzzers see and check inside the parsers, not only their own file.
+if(LINDAR_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # lindar_fuzzer(NAME SOURCES... LIBS...) - a libFuzzer target (LINDAR_FUZZ builds).
 function(lindar_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE lindar_flags ${ARG_LIBS})
 endfunction()
 

@@ -3,6 +3,7 @@
 // and without the full lamp redraw that follows STATE and STATES: the
 // difference is the share of the time spent redrawing lamps.
 #include "terminal/call_view.h"
+#include "terminal/lamp.h"
 #include "terminal/lamp_frames.h"
 #include "terminal/pbx.h"
 #include "terminal/phone_face.h"
@@ -87,6 +88,29 @@ std::vector<TEvent> MakeStream(int count) {
     return stream;
 }
 
+// What the model holds after the stream, worked out from the events alone;
+// "" when it holds it.
+QString Mismatch(const std::vector<TEvent>& stream, const TPBX& pbx, const TCallView& view) {
+    QString callState, states;
+    qsizetype parties = 0;
+    for (const TEvent& e : stream) {
+        if (e.kind == TKind::State) callState = e.text;
+        if (e.kind == TKind::States) states = e.text;
+        if (e.kind == TKind::CallOpen) parties = 0;
+        if (e.kind == TKind::CallParty) ++parties;
+    }
+    if (view.CallState != callState) return QStringLiteral("call state");
+    for (int p = 0; p < TPBX::kMaxPorts; ++p)
+        for (int b = 0; b < 4; ++b)
+            if (pbx.PortStates[p][b] != QStringView(states).mid(p * 8 + b * 2, 2).toUInt(nullptr, 16))
+                return QStringLiteral("port states");
+    if (view.CallParties.size() != parties) return QStringLiteral("call parties");
+    if (parties && (view.CallParties[0].Number != u"25" || view.CallParties[0].Port != u"IL5" ||
+                    view.CallParties[0].Name != u"Anna"))
+        return QStringLiteral("call party");
+    return QString();
+}
+
 void Run(benchmark::State& state, bool redrawLamps) {
     TPBX pbx;
     FillBenchModel(pbx);
@@ -126,6 +150,12 @@ void Run(benchmark::State& state, bool redrawLamps) {
         }
     }
     state.SetItemsProcessed(state.iterations() * int64_t(stream.size()));
+    QString wrong = Mismatch(stream, pbx, view);
+    // The lamp images show the model's last lamps.
+    for (int i = 0; redrawLamps && wrong.isEmpty() && i < pbx.Line.KeyCount; ++i)
+        if (images.frames[i] != Lamp::Frame(pbx.KeyLamps[i], lamps.Fast(), lamps.Slow(), false))
+            wrong = QStringLiteral("lamp images");
+    if (!wrong.isEmpty()) state.SkipWithError(qPrintable(QStringLiteral("wrong final ") + wrong));
 }
 
 void BM_EventStream(benchmark::State& state) {

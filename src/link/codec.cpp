@@ -152,6 +152,46 @@ QByteArrayView GetAttributeView(QByteArrayView unit, QByteArrayView name) {
     return at < 0 ? QByteArrayView() : AttributeValueAt(unit, at + name.size() + 2);
 }
 
+TAttributeIndex::TAttributeIndex(QByteArrayView text) : text_(text) {
+    const qsizetype n = text.size();
+    if (n > kIndexed) return;
+    indexed_ = true;
+    const char* const p = text.data();
+    quint16* out = places_;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // 32 positions a step, each with the byte behind it; the last steps
+    // overlap the one before and skip what that one saw.
+    const __m128i eq = _mm_set1_epi8('=');
+    const __m128i quote = _mm_set1_epi8('"');
+    auto take = [&](quint32 bits, qsizetype from) {
+        for (; bits; bits &= bits - 1)
+            *out++ = quint16(from + __builtin_ctz(bits));
+    };
+    auto mask = [&](qsizetype at) { return Scan::EqualBoth16(p + at, eq, p + at + 1, quote); };
+    for (; i + 33 <= n; i += 32)
+        take(mask(i) | mask(i + 16) << 16, i);
+    if (i + 17 <= n) {
+        take(mask(i), i);
+        i += 16;
+    }
+    if (n >= 17 && i + 1 < n) {
+        const qsizetype last = n - 17;
+        take(mask(last) >> (i - last), i);
+        i = n;
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (p[i] == '=' && p[i + 1] == '"') *out++ = quint16(i);
+    count_ = int(out - places_);
+}
+
+QByteArrayView TAttributeIndex::View(QByteArrayView name) const {
+    if (!indexed_ || name.isEmpty()) return GetAttributeView(text_, name);
+    return Find(name.size(),
+                [&](const char* at) { return std::memcmp(at, name.data(), size_t(name.size())) == 0; });
+}
+
 QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) { return DecodeText(GetAttributeView(unit, name)); }
 
 int GetIntAttribute(QByteArrayView unit, QByteArrayView name) { return IntValue(GetAttributeView(unit, name)); }

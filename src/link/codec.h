@@ -102,7 +102,7 @@ inline int IntValue(QByteArrayView value) {
 QByteArray MarkedValue(QByteArrayView unit, QByteArrayView value);
 
 // The value starting at valueStart, up to the next double quote within 1000 bytes.
-inline QByteArrayView AttributeValueAt(QByteArrayView unit, qsizetype valueStart) {
+[[gnu::always_inline]] inline QByteArrayView AttributeValueAt(QByteArrayView unit, qsizetype valueStart) {
     const qsizetype window = std::min<qsizetype>(1000, unit.size() - valueStart);
     const qsizetype length = Scan::FindByte(unit.data() + valueStart, window, '"');
     return length < 0 ? QByteArrayView() : unit.sliced(valueStart, length);
@@ -136,6 +136,49 @@ template <size_t N>
 inline QByteArray GetMarkedAttribute(QByteArrayView unit, const char (&name)[N]) {
     return MarkedValue(unit, GetAttributeView(unit, name));
 }
+
+// The reads of one text that is read many times (an element whose handler
+// reads most of its attributes): one pass finds every `="`, then each read
+// compares only the bytes in front of those places. Reads give exactly what
+// GetAttributeView gives. Texts longer than kIndexed bytes are read without
+// the index. The text must outlive the index.
+class TAttributeIndex {
+public:
+    static constexpr qsizetype kIndexed = 512;
+
+    explicit TAttributeIndex(QByteArrayView text);
+
+    QByteArrayView View(QByteArrayView name) const;
+    template <size_t N> [[gnu::always_inline]] QByteArrayView View(const char (&name)[N]) const {
+        if constexpr (N <= 1) {
+            return GetAttributeView(text_, QByteArrayView());
+        } else {
+            if (!indexed_) return GetAttributeView(text_, name);
+            return Find(N - 1, [&](const char* at) {
+                return Scan::SameBytes(at, name,
+                                       std::make_integer_sequence<std::ptrdiff_t, qsizetype(N - 1)>());
+            });
+        }
+    }
+    template <size_t N> int Int(const char (&name)[N]) const { return IntValue(View(name)); }
+    int Int(QByteArrayView name) const { return IntValue(View(name)); }
+
+private:
+    // The first `="` with m bytes in front for which same(front) holds: its value.
+    template <class Same> [[gnu::always_inline]] QByteArrayView Find(qsizetype m, Same same) const {
+        for (int k = 0; k < count_; ++k) {
+            const qsizetype at = places_[k];
+            if (at >= m && same(text_.data() + at - m)) return AttributeValueAt(text_, at + 2);
+        }
+        return QByteArrayView();
+    }
+
+    QByteArrayView text_;
+    bool indexed_ = false;
+    int count_ = 0;
+    // Where each `="` of the text is, in order (they cannot overlap).
+    quint16 places_[kIndexed / 2];
+};
 
 // Position of needle in hay from `from`, or -1.
 qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from = 0);

@@ -83,6 +83,7 @@ bool TUnitCutter::Compact() {
 QByteArrayView TElementAssembler::AssembleOther(QByteArrayView unit) {
     const qsizetype n = unit.size();
     if (pending_ == 0) {
+        if (IsClosing(unit)) return QByteArrayView();
         if (n > 0 && !Veld::Scan::HasPair(unit.data(), n, '/', '>')) {
             std::memcpy(Room(n), unit.data(), size_t(n));
             pending_ = n;
@@ -92,9 +93,6 @@ QByteArrayView TElementAssembler::AssembleOther(QByteArrayView unit) {
     const qsizetype length = pending_ + n;
     char* const out = Room(length);
     std::memcpy(out + pending_, unit.data(), size_t(n));
-    // A closing unit is nearly always "</tag>": look at its start first.
-    const bool closing =
-        (n >= 2 && unit[0] == '<' && unit[1] == '/') || Veld::Scan::HasPair(unit.data(), n, '<', '/');
-    if (closing) pending_ = 0;
+    if (IsClosing(unit)) pending_ = 0;
     return QByteArrayView(out, length);
 }

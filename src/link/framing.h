@@ -67,6 +67,8 @@ class TElementAssembler {
 public:
     // The text handed to the unit's handler; valid until the next call.
     // Most units stand alone and end with "/>": they pass straight through.
+    // A closing unit with no opening pending (its opening was dropped) is
+    // dropped too: the text is empty, and the caller traces it.
     QByteArrayView AssembleElement(QByteArrayView unit) {
         const qsizetype n = unit.size();
         if (pending_ == 0 && n >= 2 && unit[n - 2] == '/' && unit[n - 1] == '>') return unit;
@@ -77,6 +79,11 @@ public:
 
 private:
     QByteArrayView AssembleOther(QByteArrayView unit);
+    // A closing unit is nearly always "</tag>": its start is looked at first.
+    static bool IsClosing(QByteArrayView unit) {
+        const qsizetype n = unit.size();
+        return (n >= 2 && unit[0] == '<' && unit[1] == '/') || Veld::Scan::HasPair(unit.data(), n, '<', '/');
+    }
     // The pending opening stays at the front of joined_; each later unit is
     // written behind it, so only the unit itself is copied.
     char* Room(qsizetype size) {

@@ -168,6 +168,8 @@ void TLink::LinkBroken() {
 void TLink::DispatchUnit(const QByteArray& unit) {
     TraceAdd(unit);
     const QByteArrayView element = assembler_.AssembleElement(unit);
+    // A closing unit whose opening was dropped (too long) ends nothing.
+    if (element.isEmpty()) return TraceAdd("-- a closing unit without its opening was dropped");
     // A unit that stands alone is its own text: shared, not copied again.
     const QByteArray text = element.data() == unit.constData() ? unit : element.toByteArray();
     const QByteArrayView type = GetAttributeView(text, "Type");

@@ -44,6 +44,10 @@ QFont ToQFont(const TFont& font) {
     f.setItalic(font.style & TFont::Italic);
     f.setUnderline(font.style & TFont::Underline);
     f.setStrikeOut(font.style & TFont::StrikeOut);
-    if (font.pitch == 1) f.setFixedPitch(true);
+    // Windows pitch: 1 variable, 2 fixed (0 leaves it to the face).
+    if (font.pitch == 2) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::Monospace);
+    }
     return f;
 }

@@ -12,7 +12,7 @@ struct TFont {
     int color = int(0xFF000008u); // window text, a system colour
     int height = -11;
     QString name = QStringLiteral("MS Sans Serif");
-    int pitch = 0;
+    int pitch = 0; // 0 the face's own, 1 variable, 2 fixed
     int size = 8;
     int style = 0;
 

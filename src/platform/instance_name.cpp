@@ -18,7 +18,7 @@ QString FindInstanceName(TRegistry& registry, const QString& exeFolder) {
             const QString data = registry.ReadString(value);
             const QRegularExpressionMatch m = number.match(data);
             if (m.hasMatch()) largest = qMax(largest, m.captured(1).toInt());
-            if (value.compare(exeFolder, Qt::CaseInsensitive) == 0) {
+            if (value == exeFolder) { // two folders differing in case are two installations
                 registry.CloseKey();
                 return data;
             }

@@ -9,8 +9,9 @@ class TIniFile;
 
 // The per-user registry (HKEY_CURRENT_USER) stood in for by one INI file,
 // "registry.ini" in the user's configuration folder; a key path is a section.
-// Value names may hold any character: '%', '=', '[', ';' and line breaks are
-// kept percent-encoded in the file.
+// Value names match exactly, case included, and may hold any character: in
+// the file, upper-case letters, blanks, controls, '%', '=', '[', ';' and
+// characters beyond ASCII are kept percent-encoded.
 class TRegistry {
 public:
     TRegistry();
@@ -33,6 +34,8 @@ public:
 private:
     static QString EncodeName(const QString& name);
     static QString DecodeName(const QString& name);
+    // Index of the "name=value" line whose name decodes to name, or -1.
+    static qsizetype FindValue(const QStringList& lines, const QString& name);
 
     std::unique_ptr<TIniFile> ini_;
     QString key_;

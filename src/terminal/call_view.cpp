@@ -1,6 +1,7 @@
 #include "terminal/call_view.h"
 
 #include "common/texts.h"
+#include "terminal/lamp.h"
 #include "terminal/pbx.h"
 #include "terminal/phone_face.h"
 
@@ -93,6 +94,9 @@ TCallEffects TCallView::State(const QString& state, int status, int hfree, int m
     fx.InCall = state == u"CAL";
     face_.SetImageFrame(QStringLiteral("ImageLEDSPK"), LedFrame(hfree));
     face_.SetImageFrame(QStringLiteral("ImageLEDMUTE"), LedFrame(mic));
+    // The panel lamps draw the same images again: they keep these states.
+    pbx_.PanelLamps[TPBX::kPanelSpeaker] = LedFrame(hfree) ? Lamp::RON : Lamp::OFF;
+    pbx_.PanelLamps[TPBX::kPanelMute] = LedFrame(mic) ? Lamp::RON : Lamp::OFF;
     fx.RedrawKeyLamps = true;
     return fx;
 }
@@ -162,6 +166,9 @@ TCallEffects TCallView::Call(const QString& cid, const QString& pbxName, const Q
             const bool second = CallParties.size() == 2 && pbx_.IsAudioPort(CallParties[0].Port);
             const TCallParty& party = CallParties[second ? 1 : 0];
             ShowParty(party.Number, party.Name, kConnected);
+        } else {
+            // A list with no party: the party of the list before is gone.
+            ShowParty(QString(), QString(), kFromState);
         }
     } else if (act == u"END") {
         ShowTariff(-1);
@@ -184,7 +191,9 @@ TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QStr
         fronts = LookUp(cid, display, QStringLiteral("("));
     }
     if (act == u"ACT") {
-        if (cid != RingNumber) {
+        // The list's opening unit names no caller: the last one stays.
+        const bool caller = !cid.isEmpty() || !port.isEmpty();
+        if (caller && cid != RingNumber) {
             RingNumber = cid;
             if (Settings.Hiding == 3) fx.ShowPhoneBook = true;
         }

@@ -28,6 +28,9 @@ public:
     static constexpr int kMaxPorts = 56;
     static constexpr int kMaxAudioPorts = 20;
     static constexpr int kPanelLamps = 8;
+    // Panel lamps of the hands-free and microphone states (from STATE).
+    static constexpr int kPanelSpeaker = 5;
+    static constexpr int kPanelMute = 6;
     // Codes of the trunk choices.
     static constexpr int kChoiceNone = 255;
     static constexpr int kChoiceInternal = 128;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "link/codec.h"
 #include "terminal/element_reader.h"
 
 #include <QByteArray>
 
 // Attributes of a received element as dispatch hands it over: the assembled
 // text (the opening unit of a list joined with the current unit) and the
-// current unit alone.
+// current unit alone. The handlers read most attributes of the text: they
+// are read through an index of it.
 class TUnitReader final : public TElementReader {
 public:
-    TUnitReader(const QByteArray& text, const QByteArray& unit) : text_(text), unit_(unit) {}
+    TUnitReader(const QByteArray& text, const QByteArray& unit) : text_(text), unit_(unit), index_(text) {}
 
     QString Attribute(const QString& name) const override;
     QString TextAttribute(const QString& name) const override;
@@ -20,6 +22,9 @@ public:
     bool IsAnswerEnd() const override;
 
 private:
+    QByteArrayView Text(const QString& name) const;
+
     const QByteArray& text_;
     const QByteArray& unit_;
+    const Veld::TAttributeIndex index_;
 };

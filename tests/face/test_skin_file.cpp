@@ -177,6 +177,24 @@ private slots:
         QCOMPARE(font.style, style);
     }
 
+    // -Pitch: 0 the face's own, 1 variable, 2 fixed.
+    void font_pitch_data() {
+        QTest::addColumn<int>("pitch");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("default") << 0 << false;
+        QTest::newRow("variable") << 1 << false;
+        QTest::newRow("fixed") << 2 << true;
+    }
+    void font_pitch() {
+        QFETCH(int, pitch);
+        QFETCH(bool, fixed);
+        const TSkinFile skin = ReadSkin(
+            IniOf("[Controls]\nLabelA=1 2 3 4:TL\n[Fonts]\nLabelA-Pitch=" + QByteArray::number(pitch) + "\n"),
+            QString());
+        QCOMPARE(skin.controls.at(0).font.pitch, pitch);
+        QCOMPARE(ToQFont(skin.controls.at(0).font).fixedPitch(), fixed);
+    }
+
     void write_parts_data() {
         QTest::addColumn<bool>("descriptors");
         QTest::addColumn<bool>("fonts");

@@ -34,6 +34,7 @@ private slots:
     void cut_units();
 
     void assemble_multi_unit();
+    void stray_closing_dropped();
 
     void scans_agree_with_plain_search();
 };
@@ -124,6 +125,8 @@ void TestCodec::attributes_data() {
                                     << QByteArray(999, 'x') << -1;
     QTest::newRow("1000 bytes empty") << "<a V=\"" + QByteArray(1000, 'x') + "\"/>" << QByteArray("V")
                                       << QByteArray() << -1;
+    QTest::newRow("name in front of a closing quote")
+        << QByteArray(R"(<a V="x=" W="1"/>)") << QByteArray("x") << QByteArray(" W=") << -1;
     QTest::newRow("overflow") << QByteArray(R"(<a N="99999999999"/>)") << QByteArray("N")
                               << QByteArray("99999999999") << -1;
     // Numbers at the edges of the short and the long conversion.
@@ -146,6 +149,10 @@ void TestCodec::attributes() {
     QFETCH(int, number);
     QCOMPARE(GetAttribute(unit, name), value);
     QCOMPARE(GetIntAttribute(unit, name), number);
+    // The index reads the same, short texts and long ones alike.
+    const TAttributeIndex index(unit);
+    QCOMPARE(index.View(name).toByteArray(), value);
+    QCOMPARE(index.Int(name), number);
 }
 
 void TestCodec::request_bytes_data() {
@@ -236,11 +243,40 @@ void TestCodec::assemble_multi_unit() {
     QCOMPARE(a.AssembleElement("<ans Type=\"STATE\"/>").toByteArray(), QByteArray("<ans Type=\"STATE\"/>"));
 }
 
+void TestCodec::stray_closing_dropped() {
+    // An opening unit too long for the buffer is dropped; its list's closing
+    // unit then has no opening and must not become one.
+    TUnitCutter cutter;
+    TElementAssembler a;
+    const QByteArray stream = "<ans Type=\"PBXINFO\" Ret=\"OK\" Pbx=\"" + QByteArray(9000, 'x') +
+                              "\">\r\n<port Port=\"IL1\" />\r\n</ans>\r\n<ans Type=\"INF\" Act=\"KEY\">\r\n"
+                              "<ans Type=\"PBXINFO\" Ret=\"OK\" Pbx=\"TORVA\" />\r\n";
+    QList<QByteArray> texts;
+    QByteArrayView left = stream;
+    while (!left.isEmpty()) {
+        left = left.sliced(cutter.Append(left));
+        QByteArrayView unit;
+        while (cutter.Next(unit))
+            texts.append(a.AssembleElement(unit).toByteArray());
+        cutter.Compact();
+    }
+    QCOMPARE(texts.size(), 4);
+    QCOMPARE(texts[0], QByteArray("<port Port=\"IL1\" />"));
+    QCOMPARE(texts[1], QByteArray()); // the stray closing unit
+    QCOMPARE(GetMarkedAttribute(texts[2], "Act"), QByteArray("KEY"));
+    QVERIFY(!Contains(texts[3], "</ans>"));
+    QCOMPARE(GetAttribute(texts[3], "Pbx"), QByteArray("TORVA"));
+    // The next list is joined as before.
+    QCOMPARE(a.AssembleElement("</ans>").toByteArray(), QByteArray("<ans Type=\"INF\" Act=\"KEY\"></ans>"));
+    QVERIFY(a.PendingOpening().isEmpty());
+}
+
 void TestCodec::scans_agree_with_plain_search() {
     // Every length across the 16-byte blocks and the overlapping last block,
     // the sought text at every place, among near misses. Each haystack sits in
     // an allocation of exactly its size, so a read past it shows under ASan.
-    const QByteArray fillers[] = {"x", "T", "Type=", "Type=\"", "</", "/>", "e=\"", "Handle=", "Handle=\"", "Channel=\""};
+    const QByteArray fillers[] = {"x",    "T",       "Type=",     "Type=\"",    "</", "/>",
+                                  "e=\"", "Handle=", "Handle=\"", "Channel=\"", "\"", "v\"x"};
     const QByteArray target = "Type=\"v\"";
     for (const QByteArray& filler : fillers) {
         for (int n = 0; n <= 48; ++n) {
@@ -265,6 +301,19 @@ void TestCodec::scans_agree_with_plain_search() {
                 const QByteArrayView literal = GetAttributeView(unit, "Type");
                 const QByteArrayView general = GetAttributeView(unit, QByteArrayView("Type"));
                 QVERIFY2(literal == general && literal.data() == general.data(), where.constData());
+                // The value as a plain search reads it: up to the next quote.
+                const size_t name = plain.find("Type=\"");
+                const size_t close = name == std::string_view::npos ? name : plain.find('"', name + 6);
+                const QByteArrayView value =
+                    close == std::string_view::npos
+                        ? QByteArrayView()
+                        : unit.sliced(qsizetype(name + 6), qsizetype(close - name - 6));
+                QVERIFY2(literal == value && literal.data() == value.data(), where.constData());
+                const TAttributeIndex index(unit);
+                for (const QByteArrayView read : {index.View("Type"), index.View(QByteArrayView("Type"))})
+                    QVERIFY2(read == literal && read.data() == literal.data(), where.constData());
+                const QByteArrayView e = GetAttributeView(unit, "e");
+                QVERIFY2(index.View("e") == e && index.View("e").data() == e.data(), where.constData());
             }
         }
     }

@@ -127,6 +127,32 @@ private slots:
         QVERIFY(nls.Text(3403).contains("%1"));
     }
 
+    // The PARK key (action 303) parks the call: its label and hint say so.
+    void park_key_says_park_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("eng") << "eng"
+                             << "park";
+        QTest::newRow("cz") << "cz"
+                            << "parkovat";
+        QTest::newRow("sk") << "sk"
+                            << "parkovať";
+        QTest::newRow("de") << "de"
+                            << "parken";
+    }
+    void park_key_says_park() {
+        QFETCH(QString, code);
+        QFETCH(QString, word);
+        TNLS nls;
+        nls.SetFolder(DataDir());
+        nls.SetLanguage(code);
+        nls.LoadTexts();
+        QVERIFY2(nls.Text(5303).toLower().contains(word.left(5)), qPrintable(nls.Text(5303)));
+        const TIniFile file(DataDir() + "LindarLg." + code);
+        const QString hint = file.ReadString("CommonHint", "10303", QString());
+        QVERIFY2(hint.toLower().contains(word), qPrintable(hint));
+    }
+
     // The committed files are what the generator makes from its tables.
     void files_match_their_generator() {
         const QString python = QStandardPaths::findExecutable("python3");

@@ -5,6 +5,8 @@
 #include "platform/virtual_keys.h"
 #include "support/test_home.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -64,6 +66,34 @@ private slots:
         QCOMPARE(again.ReadString(odd), QStringLiteral("Lindar3"));
         QVERIFY(QFileInfo::exists(home.ConfigHome() + QStringLiteral("/K7 Varnostel a.s./Torva Lindar/registry.ini")));
         QVERIFY(!again.OpenKey(QStringLiteral("SOFTWARE\\Missing"), false));
+    }
+
+    // Executable folders differing only in case are two installations; names
+    // stored before keep matching their own folder.
+    void registry_names_match_exactly() {
+        TRegistry reg;
+        QDir().mkpath(QFileInfo(reg.fileName).absolutePath());
+        QFile old(reg.fileName);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("[SOFTWARE\\Exact]\r\n/opt/Lindar=Lindar\r\n");
+        old.close();
+        QVERIFY(reg.OpenKey(QStringLiteral("SOFTWARE\\Exact"), false));
+        QCOMPARE(reg.ReadString(QStringLiteral("/opt/Lindar")), QStringLiteral("Lindar"));
+        QVERIFY(!reg.ValueExists(QStringLiteral("/opt/lindar")));
+        QCOMPARE(reg.ReadString(QStringLiteral("/opt/lindar")), QString());
+        QVERIFY(reg.WriteString(QStringLiteral("/opt/lindar"), QStringLiteral("Lindar2")));
+        const QString wide = QString::fromUtf8("/home/\u0160t\u011Bp\u00E1n/\u4E2D");
+        QVERIFY(reg.WriteString(wide, QStringLiteral("Lindar3")));
+        QVERIFY(reg.WriteString(wide.toLower(), QStringLiteral("Lindar4")));
+        reg.CloseKey();
+        TRegistry again;
+        QVERIFY(again.OpenKey(QStringLiteral("SOFTWARE\\Exact"), false));
+        QCOMPARE(again.GetValueNames(), (QStringList{QStringLiteral("/opt/Lindar"),
+                                                     QStringLiteral("/opt/lindar"), wide, wide.toLower()}));
+        QCOMPARE(again.ReadString(QStringLiteral("/opt/Lindar")), QStringLiteral("Lindar"));
+        QCOMPARE(again.ReadString(QStringLiteral("/opt/lindar")), QStringLiteral("Lindar2"));
+        QCOMPARE(again.ReadString(wide), QStringLiteral("Lindar3"));
+        QCOMPARE(again.ReadString(wide.toLower()), QStringLiteral("Lindar4"));
     }
 
     void private_folders() {

@@ -131,16 +131,19 @@ private slots:
         QCOMPARE(FindInstanceName(reg, QStringLiteral("/opt/one/")), QStringLiteral("Lindar"));
         QCOMPARE(FindInstanceName(reg, QStringLiteral("/opt/two/")), QStringLiteral("Lindar1"));
         QCOMPARE(FindInstanceName(reg, QStringLiteral("/opt/three/")), QStringLiteral("Lindar2"));
-        // Known folders keep their names, ignoring case.
+        // Known folders keep their names; on this system a folder that differs
+        // only in case is another installation.
         QCOMPARE(FindInstanceName(reg, QStringLiteral("/opt/one/")), QStringLiteral("Lindar"));
-        QCOMPARE(FindInstanceName(reg, QStringLiteral("/OPT/TWO/")), QStringLiteral("Lindar1"));
+        QCOMPARE(FindInstanceName(reg, QStringLiteral("/opt/two/")), QStringLiteral("Lindar1"));
+        QCOMPARE(FindInstanceName(reg, QStringLiteral("/OPT/TWO/")), QStringLiteral("Lindar3"));
+        QCOMPARE(FindInstanceName(reg, QStringLiteral("/opt/two/")), QStringLiteral("Lindar1"));
         // A moved copy is a new installation.
-        QCOMPARE(FindInstanceName(reg, QStringLiteral("/home/u/moved/")), QStringLiteral("Lindar3"));
+        QCOMPARE(FindInstanceName(reg, QStringLiteral("/home/u/moved/")), QStringLiteral("Lindar4"));
         // Values whose data is not "Lindar<n>" count as 0.
         QVERIFY(reg.OpenKey(QString::fromLatin1(kRegistryKey), true));
         QVERIFY(reg.WriteString(QStringLiteral("/x/"), QStringLiteral("Something")));
         reg.CloseKey();
-        QCOMPARE(FindInstanceName(reg, QStringLiteral("/y/")), QStringLiteral("Lindar4"));
+        QCOMPARE(FindInstanceName(reg, QStringLiteral("/y/")), QStringLiteral("Lindar5"));
     }
 
     void registry_error_gives_an_empty_name() {

@@ -53,6 +53,10 @@ private slots:
         const QByteArray bytes = RequestBytes(odd);
         QCOMPARE(bytes.count('"'), 4);
         QVERIFY(!bytes.contains("X=\""));
+        // Values go out raw, not as texts: only the quote and the angle brackets change.
+        TRequest raw;
+        raw.Add("Num", "12&34<5>#*");
+        QCOMPARE(RequestBytes(raw), QByteArray(R"(<req Num="12&34&#60;5&#62;#*" />)"));
     }
 
     void dialNumber_data() {

@@ -1,9 +1,13 @@
 #include "common/texts.h"
+#include "link/codec.h"
+#include "link/framing.h"
 #include "terminal/element_reader.h"
 #include "terminal/lamp.h"
+#include "terminal/lamp_frames.h"
 #include "terminal/pbx.h"
 #include "terminal/phone_face.h"
 #include "terminal/terminal_events.h"
+#include "terminal/unit_reader.h"
 
 #include <QtTest>
 
@@ -80,6 +84,57 @@ struct TFixture {
         e.closing = closing;
         e.answerEnd = answerEnd;
         return events.Apply(type, e);
+    }
+};
+
+// Elements as the link hands them over: the received bytes cut into units,
+// lists joined, read by the unit reader, and the panel lamps redrawn where an
+// element asks for it. The face keeps the frames of its images.
+class TWireFace : public TPhoneFace, public TLampSink {
+public:
+    QMap<QString, QString> labels;
+    QMap<QString, int> frames;
+    QMap<int, int> panel;
+    bool HasElement(const QString& name) const override { return name.startsWith("Label"); }
+    QString LabelText(const QString& name) const override { return labels.value(name); }
+    void SetLabelText(const QString& name, const QString& text) override { labels[name] = text; }
+    void SetImageFrame(const QString& name, int frame) override { frames[name] = frame; }
+    void SetImageVisible(const QString&, bool) override {}
+    void SetStateIcon(int) override {}
+    void SetTrayLabelText(const QString&, const QString&) override {}
+    void DrawKeyLamp(int, int) override {}
+    void DrawPanelLamp(int entry, int frame) override { panel[entry] = frame; }
+};
+
+struct TWire {
+    TPBX pbx;
+    TWireFace face;
+    TCallView view{pbx, face};
+    TTerminalEvents events{pbx, view};
+    TLampFrames lamps;
+    TUnitCutter cutter;
+    TElementAssembler assembler;
+
+    explicit TWire(int terminal = 5) {
+        pbx.OpenLine(1, 0, false, true);
+        pbx.Line.Terminal = uint8_t(terminal);
+    }
+    // Every element of the bytes, in order; their outcomes.
+    QList<TEventOutcome> Receive(QByteArrayView bytes) {
+        QList<TEventOutcome> outs;
+        while (!bytes.isEmpty()) {
+            bytes = bytes.sliced(cutter.Append(bytes));
+            QByteArrayView unit;
+            while (cutter.Next(unit)) {
+                const QByteArray raw = unit.toByteArray();
+                const QByteArray text = assembler.AssembleElement(unit).toByteArray();
+                const TUnitReader reader(text, raw);
+                outs << events.Apply(QString::fromLatin1(Veld::GetAttribute(text, "Type")), reader);
+                if (outs.back().RedrawPanelLamps) lamps.DrawPanelLamps(pbx, true, face);
+            }
+            cutter.Compact();
+        }
+        return outs;
     }
 };
 
@@ -290,6 +345,79 @@ private slots:
         QCOMPARE(f.pbx.MeTrunks, (TCodeList{{"1", 1}, {"3", 3}}));
         QCOMPARE(f.pbx.KeyLamps[0], Lamp::RON);
         QCOMPARE(out.RedrawKeyLamps, 1);
+    }
+
+    // The speaker and mute lamps show the hands-free and microphone states,
+    // also when the panel lamps are drawn again.
+    void speakerAndMuteLamps_data() {
+        QTest::addColumn<int>("terminal");
+        QTest::addColumn<int>("hfree");
+        QTest::addColumn<int>("mic");
+        QTest::newRow("H, both on") << 0 << 1 << 1;
+        QTest::newRow("H, speaker only") << 0 << 1 << 0;
+        QTest::newRow("FCI, mute only") << 3 << 0 << 1;
+    }
+    void speakerAndMuteLamps() {
+        QFETCH(int, terminal);
+        QFETCH(int, hfree);
+        QFETCH(int, mic);
+        TWire w(terminal);
+        w.Receive(QString(R"(<ans Type="STATE" Handle="1" State="CAL" Hfree="%1" Mic="%2" />)")
+                      .arg(hfree)
+                      .arg(mic)
+                      .toLatin1());
+        QCOMPARE(w.face.frames.value("ImageLEDSPK"), hfree);
+        QCOMPARE(w.face.frames.value("ImageLEDMUTE"), mic);
+        w.Receive(R"(<ans Type="SYSLED" Handle="1" Act="CHG" Cad="RF" />)");
+        QCOMPARE(w.face.panel.value(5, -1), hfree);
+        QCOMPARE(w.face.panel.value(6, -1), mic);
+        // Both off again.
+        w.Receive(R"(<ans Type="STATE" Handle="1" State="REL" Hfree="0" Mic="0" />)");
+        w.Receive(R"(<ans Type="SYSLED" Handle="1" Act="CHG" Cad="OFF" />)");
+        QCOMPARE(w.face.panel.value(5, -1), 0);
+        QCOMPARE(w.face.panel.value(6, -1), 0);
+    }
+
+    // One caller opens the phone book once, however many lists report it.
+    void ringListsOfOneCaller() {
+        TWire w;
+        w.view.Settings.Hiding = 3;
+        const QByteArray list = R"(<ans Type="RING" Handle="1" Act="ACT">)"
+                                R"(<call Pos="0" Port="CO1" Cid="0601" PBXName="Alpha" Dest="21" />)"
+                                "</ans>";
+        int asked = 0;
+        for (int i = 0; i < 3; ++i)
+            for (const TEventOutcome& out : w.Receive(list))
+                asked += out.Call.ShowPhoneBook;
+        QCOMPARE(asked, 1);
+        QCOMPARE(w.view.RingNumber, QString("0601"));
+        // Another caller opens it again.
+        for (const TEventOutcome& out : w.Receive(QByteArray(list).replace("0601", "0602")))
+            asked += out.Call.ShowPhoneBook;
+        QCOMPARE(asked, 2);
+    }
+
+    // A list of connected parties shows its party; a list with none shows
+    // none, not the party of the list before (also with a stable display).
+    void callListsAsReceived_data() {
+        QTest::addColumn<bool>("stable");
+        QTest::newRow("plain") << false;
+        QTest::newRow("stable display") << true;
+    }
+    void callListsAsReceived() {
+        QFETCH(bool, stable);
+        TWire w;
+        w.view.Settings.StableDisp = stable;
+        w.Receive(R"(<ans Type="STATE" Handle="1" State="CAL" />)");
+        w.Receive(
+            R"(<ans Type="CALL" Handle="1" Act="ACT"><party Cid="25" PBXName="Anna" Port="IL2" /></ans>)");
+        QCOMPARE(w.face.labels.value("LabelDISP"), QString("Anna"));
+        QCOMPARE(w.view.StatusMode, 1002);
+        w.Receive(R"(<ans Type="CALL" Handle="1" Act="ACT"></ans>)");
+        QCOMPARE(w.view.CallParties.size(), 0);
+        QCOMPARE(w.face.labels.value("LabelDISP"), QString());
+        QCOMPARE(w.face.labels.value("LabelSTAT"), QString("T1002"));
+        QCOMPARE(w.view.StatusMode, -1);
     }
 
     void unknownType() {

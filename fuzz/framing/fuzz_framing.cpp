@@ -77,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (cutter.Next(unit)) {
             if (!model.Next(expected) || unit != expected) __builtin_trap();
             if (unit.isEmpty() || unit.back() != '>' || unit.size() > TUnitCutter::kCapacity) __builtin_trap();
+            const bool pending = !assembler.PendingOpening().isEmpty();
             const QByteArrayView text = assembler.AssembleElement(unit);
+            // Only a closing unit with no opening pending is dropped.
+            if (text.isEmpty() && (pending || !unit.contains("</"))) __builtin_trap();
             Veld::GetIntAttribute(text, "Handle");
             Veld::GetMarkedAttribute(text, "Type");
         }

@@ -12,6 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView literal = Veld::GetAttributeView(bytes, "Handle");
     const QByteArrayView general = Veld::GetAttributeView(bytes, QByteArrayView("Handle"));
     if (literal != general || literal.data() != general.data()) __builtin_trap();
+    // The index reads what the plain reads read.
+    const Veld::TAttributeIndex index(bytes);
+    for (const QByteArrayView read : {index.View("Handle"), index.View(QByteArrayView("Handle"))})
+        if (read != literal || read.data() != literal.data()) __builtin_trap();
+    const QByteArrayView e = Veld::GetAttributeView(bytes, "e");
+    if (index.View("e") != e || index.View("e").data() != e.data()) __builtin_trap();
     if (Veld::IsClosingUnit(bytes) != bytes.contains("</")) __builtin_trap();
     // What is encoded decodes to the same text.
     bool all = false;
