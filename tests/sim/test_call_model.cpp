@@ -208,10 +208,6 @@ private slots:
         auto name = [&eng](int f) {
             return eng.ReadString("Texty", QString::number(121000 + f - 21), QString());
         };
-        QEXPECT_FAIL("",
-                     "The language files name functions 21-25 Menu, Up, Down, Left, Right: "
-                     "tools/language_texts.py needs the fix",
-                     Abort);
         QCOMPARE(name(25), QString("Menu"));
         QVERIFY(name(21) != name(25));
     }
