@@ -31,6 +31,22 @@ int ClampPos(int v) {
     return qBound(-kMaxSize, v, 4 * kMaxSize);
 }
 
+// The picture drawn at twice the size, beside the picture: "Name@2x.ext".
+QString DoubleSizeName(const QString& name) {
+    const int dot = name.lastIndexOf(u'.');
+    const int folder = qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    return dot > folder ? name.left(dot) + QStringLiteral("@2x") + name.mid(dot)
+                        : name + QStringLiteral("@2x");
+}
+
+// The double-size picture of one that was read; null when the skin has none
+// or it is not exactly twice the size.
+QImage DoubleSizePicture(const TSkinFolders& folders, const QString& name, TPictureKind kind, QSize size) {
+    const TSkinPicture picture = LoadSkinPicture(folders, DoubleSizeName(name), kind);
+    if (!picture.error.isEmpty() || picture.image.size() != size * 2) return QImage();
+    return picture.image;
+}
+
 } // namespace
 
 TSkin::TSkin(QWidget* face, int slot, QLabel* fg, QLabel* bg, const QString& iniFile,
@@ -102,7 +118,7 @@ void TSkin::LoadPendingSkin() {
 void TSkin::ClearBackground() {
     bg_->clear();
     bg_->setGeometry(left_, 0, 0, 0);
-    sheet_ = QImage();
+    pictures_ = TSkinPictures();
     file_ = TSkinFile();
 }
 
@@ -121,16 +137,29 @@ bool TSkin::LoadFile() {
         ClearBackground();
         return false;
     };
+    // Screens that scale show the double-size pictures where the skin has them.
+    const bool scaled = face_->devicePixelRatioF() > 1.0;
     if (!file_.background.isEmpty()) {
         const TSkinPicture bg = LoadSkinPicture(folders_, file_.background, TPictureKind::Background);
         if (!bg.error.isEmpty()) return fail(bg.error);
-        bg_->setPixmap(QPixmap::fromImage(WithLowerLeftTransparent(bg.image)));
+        pictures_.ground = WithLowerLeftTransparent(bg.image);
+        pictures_.groundAt = bg_->pos();
+        if (scaled)
+            pictures_.ground2x = WithLowerLeftTransparent(
+                DoubleSizePicture(folders_, file_.background, TPictureKind::Background, bg.image.size()));
+        QPixmap shown =
+            QPixmap::fromImage(pictures_.ground2x.isNull() ? pictures_.ground : pictures_.ground2x);
+        shown.setDevicePixelRatio(pictures_.ground2x.isNull() ? 1.0 : 2.0);
+        bg_->setPixmap(shown);
         bg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     if (!file_.foreground.isEmpty()) {
         const TSkinPicture fg = LoadSkinPicture(folders_, file_.foreground, TPictureKind::SpriteSheet);
         if (!fg.error.isEmpty()) return fail(fg.error);
-        sheet_ = fg.image;
+        pictures_.sheet = fg.image;
+        if (scaled)
+            pictures_.sheet2x =
+                DoubleSizePicture(folders_, file_.foreground, TPictureKind::SpriteSheet, fg.image.size());
     }
     CreateControls();
     return true;
@@ -144,7 +173,7 @@ void TSkin::CreateControls() {
         const TSkinElement& row = elements_.Rows()[i];
         if (row.IsImage()) {
             const TImageDescriptor& d = row.control.image;
-            auto* image = new TSkinImage(face_, &sheet_, d);
+            auto* image = new TSkinImage(face_, &pictures_, d);
             image->setObjectName(row.name);
             image->setGeometry(ClampPos(left_ + d.left), ClampPos(d.top), Clamp(d.width), Clamp(d.height));
             SetTag(image, row.code);
@@ -182,6 +211,11 @@ void TSkin::CreateControls() {
             controls_[i] = label;
         }
     }
+    // The images the program draws (lamps, state pictures) of every slot lie
+    // on top: a repaint of one looks for overlapping controls only among
+    // those above it, not through all keys and labels of the face.
+    for (QObject* child : face_->children())
+        if (auto* image = qobject_cast<TSkinImage*>(child); image && image->DrawnByProgram()) image->raise();
     IndexControls();
 }
 
@@ -244,11 +278,14 @@ void TSkin::IndexControls() {
     for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i) {
         if (!byName_.contains(rows[i].name)) byName_.insert(rows[i].name, i);
         QHash<int, size_t>& codes = rows[i].IsImage() ? imageByCode_ : labelByCode_;
-        if ((rows[i].IsImage() || rows[i].IsLabel()) && !codes.contains(rows[i].code)) codes.insert(rows[i].code, i);
+        if ((rows[i].IsImage() || rows[i].IsLabel()) && !codes.contains(rows[i].code))
+            codes.insert(rows[i].code, i);
     }
 }
 
-QWidget* TSkin::IndexedControl(size_t i) const { return i < controls_.size() ? controls_[i].data() : nullptr; }
+QWidget* TSkin::IndexedControl(size_t i) const {
+    return i < controls_.size() ? controls_[i].data() : nullptr;
+}
 
 // Lamps and display labels are looked up for every element the exchange
 // sends: through the index made when the controls were made or moved.
