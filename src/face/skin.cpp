@@ -8,8 +8,11 @@
 #include "shell/texts.h"
 
 #include <QFileInfo>
+
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
 
 TSkinEditFlags TSkin::Flags;
 int TSkin::PendingLoads = 0;
@@ -211,12 +214,28 @@ void TSkin::CreateControls() {
             controls_[i] = label;
         }
     }
-    // The images the program draws (lamps, state pictures) of every slot lie
-    // on top: a repaint of one looks for overlapping controls only among
-    // those above it, not through all keys and labels of the face.
-    for (QObject* child : face_->children())
-        if (auto* image = qobject_cast<TSkinImage*>(child); image && image->DrawnByProgram()) image->raise();
+    RaiseDrawnImages();
     IndexControls();
+}
+
+// The images the program draws (lamps, state pictures) of every slot lie on
+// top: a repaint of one looks for overlapping controls only among those
+// above it, not through all keys and labels of the face. The display's
+// pictures and then the telephone's first keys, its lines, lie topmost, as
+// they are the ones that blink with calls.
+void TSkin::RaiseDrawnImages() {
+    std::vector<TSkinImage*> images;
+    for (QObject* child : face_->children())
+        if (auto* image = qobject_cast<TSkinImage*>(child); image && image->DrawnByProgram())
+            images.push_back(image);
+    auto order = [](const TSkinImage* image) {
+        const int code = Tag(image);
+        return code >= SkinCode::FirstKeyLamp && code < 2000 ? -code : code;
+    };
+    std::stable_sort(images.begin(), images.end(),
+                     [&](const TSkinImage* a, const TSkinImage* b) { return order(a) < order(b); });
+    for (TSkinImage* image : images)
+        image->raise();
 }
 
 void TSkin::DestroyControls() {

@@ -92,6 +92,7 @@ private:
     bool LoadFile();
     void CreateControls();
     void DestroyControls();
+    void RaiseDrawnImages();
     void ClearBackground();
     void UpdateRowsFromControls();
 
