@@ -154,6 +154,8 @@ bool TSkin::LoadFile() {
             QPixmap::fromImage(pictures_.ground2x.isNull() ? pictures_.ground : pictures_.ground2x);
         shown.setDevicePixelRatio(pictures_.ground2x.isNull() ? 1.0 : 2.0);
         bg_->setPixmap(shown);
+        // The images read the pixels the label holds instead of a copy of them.
+        (pictures_.ground2x.isNull() ? pictures_.ground : pictures_.ground2x) = bg_->pixmap().toImage();
         bg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     if (!file_.foreground.isEmpty()) {
