@@ -12,7 +12,9 @@ TSkinImage::TSkinImage(QWidget* parent, const TSkinPictures* pictures, const TIm
     setProperty("VclClass", QByteArrayLiteral("TImage"));
     setProperty("SkinControl", true); // its Tag is an action code
     setAttribute(Qt::WA_NoSystemBackground);
-    if (skin_ && !skin_->ground.isNull()) setAttribute(Qt::WA_OpaquePaintEvent);
+    // What the program draws often is opaque, so that it repaints alone; keys
+    // change only under the mouse and stay see-through.
+    if (skin_ && !skin_->ground.isNull() && DrawnByProgram()) setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool TSkinImage::UsesDoubleSize() const {
@@ -40,7 +42,8 @@ QPixmap TSkinImage::Compose(const QImage& top) const {
     p.drawImage(box, ground, QRectF(at, QSizeF(size()) * groundScale));
     if (!top.isNull()) p.drawImage(QPointF(0, 0), top);
     p.end();
-    return QPixmap::fromImage(out);
+    // A copy without the paint engine that an image keeps once painted on.
+    return QPixmap::fromImage(out.copy());
 }
 
 void TSkinImage::ShowFrame(int frame) {

@@ -19,8 +19,9 @@ struct TSkinPictures {
 };
 
 // A key or lamp image of a skin: shows one frame of the slot's sprite sheet.
-// Over a background picture it is opaque: each frame is laid on the part of
-// the picture under the image, so drawing a frame paints this image alone.
+// A lamp or state picture over a background picture is opaque: each frame is
+// laid on the part of the picture under the image, so drawing a frame paints
+// this image alone.
 class TSkinImage : public QWidget {
     Q_OBJECT
 public:
