@@ -8,8 +8,11 @@
 #include "common/texts.h"
 
 #include <QFileInfo>
+
 #include <QLabel>
 #include <QTimer>
+
+#include <algorithm>
 
 TSkinEditFlags TSkin::Flags;
 int TSkin::PendingLoads = 0;
@@ -29,6 +32,22 @@ int Clamp(int v) {
 }
 int ClampPos(int v) {
     return qBound(-kMaxSize, v, 4 * kMaxSize);
+}
+
+// The picture drawn at twice the size, beside the picture: "Name@2x.ext".
+QString DoubleSizeName(const QString& name) {
+    const int dot = name.lastIndexOf(u'.');
+    const int folder = qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    return dot > folder ? QString(name.left(dot) + QStringLiteral("@2x") + name.mid(dot))
+                        : QString(name + QStringLiteral("@2x"));
+}
+
+// The double-size picture of one that was read; null when the skin has none
+// or it is not exactly twice the size.
+QImage DoubleSizePicture(const TSkinFolders& folders, const QString& name, TPictureKind kind, QSize size) {
+    const TSkinPicture picture = LoadSkinPicture(folders, DoubleSizeName(name), kind);
+    if (!picture.error.isEmpty() || picture.image.size() != size * 2) return QImage();
+    return picture.image;
 }
 
 } // namespace
@@ -102,7 +121,7 @@ void TSkin::LoadPendingSkin() {
 void TSkin::ClearBackground() {
     bg_->clear();
     bg_->setGeometry(left_, 0, 0, 0);
-    sheet_ = QImage();
+    pictures_ = TSkinPictures();
     file_ = TSkinFile();
 }
 
@@ -121,16 +140,31 @@ bool TSkin::LoadFile() {
         ClearBackground();
         return false;
     };
+    // Screens that scale show the double-size pictures where the skin has them.
+    const bool scaled = face_->devicePixelRatioF() > 1.0;
     if (!file_.background.isEmpty()) {
         const TSkinPicture bg = LoadSkinPicture(folders_, file_.background, TPictureKind::Background);
         if (!bg.error.isEmpty()) return fail(bg.error);
-        bg_->setPixmap(QPixmap::fromImage(WithLowerLeftTransparent(bg.image)));
+        pictures_.ground = WithLowerLeftTransparent(bg.image);
+        pictures_.groundAt = bg_->pos();
+        if (scaled)
+            pictures_.ground2x = WithLowerLeftTransparent(
+                DoubleSizePicture(folders_, file_.background, TPictureKind::Background, bg.image.size()));
+        QPixmap shown =
+            QPixmap::fromImage(pictures_.ground2x.isNull() ? pictures_.ground : pictures_.ground2x);
+        shown.setDevicePixelRatio(pictures_.ground2x.isNull() ? 1.0 : 2.0);
+        bg_->setPixmap(shown);
+        // The images read the pixels the label holds instead of a copy of them.
+        (pictures_.ground2x.isNull() ? pictures_.ground : pictures_.ground2x) = bg_->pixmap().toImage();
         bg_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     if (!file_.foreground.isEmpty()) {
         const TSkinPicture fg = LoadSkinPicture(folders_, file_.foreground, TPictureKind::SpriteSheet);
         if (!fg.error.isEmpty()) return fail(fg.error);
-        sheet_ = fg.image;
+        pictures_.sheet = fg.image;
+        if (scaled)
+            pictures_.sheet2x =
+                DoubleSizePicture(folders_, file_.foreground, TPictureKind::SpriteSheet, fg.image.size());
     }
     CreateControls();
     return true;
@@ -144,7 +178,7 @@ void TSkin::CreateControls() {
         const TSkinElement& row = elements_.Rows()[i];
         if (row.IsImage()) {
             const TImageDescriptor& d = row.control.image;
-            auto* image = new TSkinImage(face_, &sheet_, d);
+            auto* image = new TSkinImage(face_, &pictures_, d);
             image->setObjectName(row.name);
             image->setGeometry(ClampPos(left_ + d.left), ClampPos(d.top), Clamp(d.width), Clamp(d.height));
             SetTag(image, row.code);
@@ -182,7 +216,28 @@ void TSkin::CreateControls() {
             controls_[i] = label;
         }
     }
+    RaiseDrawnImages();
     IndexControls();
+}
+
+// The images the program draws (lamps, state pictures) of every slot lie on
+// top: a repaint of one looks for overlapping controls only among those
+// above it, not through all keys and labels of the face. The display's
+// pictures and then the telephone's first keys, its lines, lie topmost, as
+// they are the ones that blink with calls.
+void TSkin::RaiseDrawnImages() {
+    std::vector<TSkinImage*> images;
+    for (QObject* child : face_->children())
+        if (auto* image = qobject_cast<TSkinImage*>(child); image && image->DrawnByProgram())
+            images.push_back(image);
+    auto order = [](const TSkinImage* image) {
+        const int code = Tag(image);
+        return code >= SkinCode::FirstKeyLamp && code < 2000 ? -code : code;
+    };
+    std::stable_sort(images.begin(), images.end(),
+                     [&](const TSkinImage* a, const TSkinImage* b) { return order(a) < order(b); });
+    for (TSkinImage* image : images)
+        image->raise();
 }
 
 void TSkin::DestroyControls() {
@@ -244,11 +299,14 @@ void TSkin::IndexControls() {
     for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i) {
         if (!byName_.contains(rows[i].name)) byName_.insert(rows[i].name, i);
         QHash<int, size_t>& codes = rows[i].IsImage() ? imageByCode_ : labelByCode_;
-        if ((rows[i].IsImage() || rows[i].IsLabel()) && !codes.contains(rows[i].code)) codes.insert(rows[i].code, i);
+        if ((rows[i].IsImage() || rows[i].IsLabel()) && !codes.contains(rows[i].code))
+            codes.insert(rows[i].code, i);
     }
 }
 
-QWidget* TSkin::IndexedControl(size_t i) const { return i < controls_.size() ? controls_[i].data() : nullptr; }
+QWidget* TSkin::IndexedControl(size_t i) const {
+    return i < controls_.size() ? controls_[i].data() : nullptr;
+}
 
 // Lamps and display labels are looked up for every element the exchange
 // sends: through the index made when the controls were made or moved.

@@ -4,6 +4,7 @@
 #include "face/skin_elements.h"
 #include "face/skin_file.h"
 #include "face/skin_folders.h"
+#include "face/skin_widgets.h"
 
 #include <QHash>
 #include <QImage>
@@ -18,8 +19,6 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QWidget;
-class TSkinImage;
-class TSkinLabel;
 
 // One skin slot of the phone face: the telephone (slot 0) or an extension
 // module (1-4). Its controls are children of the face widget, placed at the
@@ -68,6 +67,7 @@ public:
     QWidget* Control(const QString& name) const;
     TSkinImage* ImageByCode(int code) const;
     TSkinLabel* LabelByCode(int code) const;
+    const TSkinPictures& Pictures() const { return pictures_; }
     // Whether the last load read its pictures (an empty slot counts as read).
     bool LastLoadOk() const { return lastOk_; }
 
@@ -92,6 +92,7 @@ private:
     bool LoadFile();
     void CreateControls();
     void DestroyControls();
+    void RaiseDrawnImages();
     void ClearBackground();
     void UpdateRowsFromControls();
 
@@ -111,7 +112,7 @@ private:
     bool lastOk_ = true;
     TSkinFile file_;
     TSkinElements elements_;
-    QImage sheet_;
+    TSkinPictures pictures_;                  // what the slot's images draw from
     std::vector<QPointer<QWidget>> controls_; // parallel to the element rows
     // Row of the first control of each name and of each image and label code.
     QHash<QString, size_t> byName_;

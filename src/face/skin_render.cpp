@@ -65,7 +65,8 @@ void PaintSkin(QPainter& painter, const TSkinFile& skin, const TSkinFolders& fol
             painter.setClipRect(box);
             painter.setFont(ToQFont(control.font));
             painter.setPen(ColorToQColor(control.font.color));
-            painter.drawText(box, int(SkinTextAlignment(d.align, Qt::AlignTop)) | Qt::TextSingleLine, caption);
+            // As the face's labels show it: centred upright, a line per line break.
+            painter.drawText(box, int(SkinTextAlignment(d.align, Qt::AlignVCenter)), caption);
             painter.restore();
         }
     }

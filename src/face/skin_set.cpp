@@ -128,14 +128,15 @@ QRegion TSkinSet::FaceShape(int colorKey) const {
         QLabel* bg = bgs_[size_t(i)];
         const TSkin* s = slots_[size_t(i)].get();
         if (s->SkinName().isEmpty() || bg->width() <= 0 || bg->height() <= 0) continue;
-        const QPixmap pix = bg->pixmap();
-        if (pix.isNull()) {
+        // The picture at its own size (a scaling screen shows a double-size one).
+        const QImage& ground = s->Pictures().ground;
+        if (ground.isNull()) {
             shape += bg->geometry();
             continue;
         }
         // What shows of the picture: neither transparent nor of the key colour.
         const QImage img =
-            pix.toImage().convertToFormat(QImage::Format_ARGB32).copy(0, 0, bg->width(), bg->height());
+            ground.convertToFormat(QImage::Format_ARGB32).copy(0, 0, bg->width(), bg->height());
         QImage mask(img.size(), QImage::Format_MonoLSB);
         mask.setColorCount(2);
         mask.setColor(0, qRgb(255, 255, 255)); // outside

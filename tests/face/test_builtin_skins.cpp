@@ -5,7 +5,10 @@
 #include "platform/ini_file.h"
 #include "support/test_home.h"
 
+#include <QFontMetrics>
 #include <QTest>
+
+#include <map>
 
 // The skins delivered in the installation folder, as the face will load them.
 class TestBuiltinSkins : public QObject {
@@ -131,6 +134,97 @@ private slots:
                 QVERIFY(row->code >= 900);
     }
 
+    // The call view writes two lines into the display: "Unknown number" over
+    // the line, a representative over the firm.
+    void display_holds_two_lines_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* file :
+             {"Analog.skn", "Lh.skn", "Fci.skn", "Entry.skn", "Economy.skn", "Advance.skn"})
+            QTest::newRow(file) << file;
+    }
+    void display_holds_two_lines() {
+        QFETCH(QString, file);
+        const TSkinFile skin = Load(file);
+        TSkinElements table;
+        table.Build(skin, 0, QString());
+        const TSkinElement* disp = table.FindByName("LabelDISP");
+        QVERIFY(disp);
+        const TLabelDescriptor& d = disp->control.label;
+        const QFontMetrics metrics(ToQFont(disp->control.font));
+        QVERIFY2(d.height >= 2 * metrics.height(), qPrintable(QString("%1 high").arg(d.height)));
+        for (const char* text : {"Unknown number\nOutside line 1", "Novak Jan\nK7 Varnostel a.s."}) {
+            const QRect need = metrics.boundingRect(QRect(0, 0, d.width, 1000), Qt::AlignLeft | Qt::AlignTop,
+                                                    QString::fromUtf8(text));
+            QVERIFY2(need.width() <= d.width && need.height() <= d.height, text);
+        }
+        // The two lines cover no other element of the display.
+        const QRect box(d.left, d.top, d.width, d.height);
+        for (const char* other :
+             {"LabelSTAT", "LabelCLOCK", "LabelKEYS", "LabelTAR", "LabelDEST", "ImageSTAT", "ImageHAND"}) {
+            const TSkinElement* row = table.FindByName(other);
+            QVERIFY(row);
+            const QRect r = row->IsImage() ? QRect(row->control.image.left, row->control.image.top,
+                                                   row->control.image.width, row->control.image.height)
+                                           : QRect(row->control.label.left, row->control.label.top,
+                                                   row->control.label.width, row->control.label.height);
+            QVERIFY2(!box.intersects(r), other);
+        }
+    }
+
+    // Key labels hold the function names the key table shows, and every
+    // paper strip has as many rows as it has keys.
+    void key_labels_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("suffix");
+        for (const char* file : {"Lh.skn", "Fci.skn", "Entry.skn", "Economy.skn", "Advance.skn"})
+            QTest::newRow(file) << file << "";
+        for (const char* file : {"Dss.skx", "Blf.skx", "Lh20.skx"})
+            QTest::newRow(file) << file << "E1";
+    }
+    void key_labels() {
+        QFETCH(QString, file);
+        QFETCH(QString, suffix);
+        const TIniFile ini(Folders().SkinFilePath(file));
+        const TSkinFile skin = ReadSkin(ini, suffix);
+        const TSkinPicture bg = LoadSkinPicture(Folders(), skin.background, TPictureKind::Background);
+        QVERIFY(bg.error.isEmpty());
+        std::map<int, std::vector<QRect>> columns; // key labels by left edge
+        QStringList faults;
+        for (const TSkinControl& c : skin.controls) {
+            if (!c.IsLabel() || !c.name.startsWith("LabelN")) continue;
+            const QFontMetrics metrics(ToQFont(c.font));
+            for (const char* name : {"Secretary", "Conference"})
+                if (metrics.horizontalAdvance(name) > c.label.width) faults << c.name + " cuts " + name;
+            columns[c.label.left].push_back(QRect(c.label.left, c.label.top, c.label.width, c.label.height));
+        }
+        QVERIFY(!columns.empty());
+        auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) < 12 && qAbs(qGreen(a) - qGreen(b)) < 12 &&
+                   qAbs(qBlue(a) - qBlue(b)) < 12;
+        };
+        auto sharesStrip = [&](int left, const QRect& box) {
+            for (const auto& [otherLeft, others] : columns)
+                if (otherLeft != left && others.front().left() < box.right() &&
+                    box.left() < others.front().right())
+                    return true;
+            return false;
+        };
+        for (auto& [left, boxes] : columns) {
+            // Staggered keys share one strip between two columns of labels.
+            if (boxes.size() < 2 || sharesStrip(left, boxes.front())) continue;
+            std::sort(boxes.begin(), boxes.end(),
+                      [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+            const int pitch = boxes[1].top() - boxes[0].top();
+            const QPoint last = boxes.back().center();
+            const QRgb paper = bg.image.pixel(last);
+            // A row's pitch below the last label the strip has ended.
+            const QPoint below = last + QPoint(0, pitch);
+            if (bg.image.rect().contains(below) && near(bg.image.pixel(below), paper))
+                faults << QString("the strip at x %1 goes on past its last key").arg(left);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
+    }
+
     void saved_again_reads_the_same() {
         for (const char* file : {"Lh.skn", "Advance.skn"}) {
             const TSkinFile skin = Load(file);
@@ -143,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBuiltinSkins)
+QTEST_MAIN(TestBuiltinSkins)
 #include "test_builtin_skins.moc"

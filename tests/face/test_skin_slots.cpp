@@ -1,6 +1,7 @@
 // The skin slots on a window: choosing and loading skins, labels and lamps
 // on the created controls, and loads that fail.
 #include "face/label_text.h"
+#include "face/skin_face.h"
 #include "face/skin_set.h"
 #include "face/skin_widgets.h"
 #include "platform/ini_file.h"
@@ -12,9 +13,28 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Counts the paint events of a widget.
+struct TPaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Lets every pending repaint happen.
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
 
 // A window with its face and the five slots.
 struct TFixture {
@@ -189,6 +209,82 @@ private slots:
         lamp = qobject_cast<TSkinImage*>(f.skins->Slot(1)->Control("ImageLamp00E1"));
         f.skins->SetLampFrame(1023, 2);
         QCOMPARE(lamp->Frame(), 2);
+    }
+
+    // A lamp drawn again with the frame it shows is not repainted, whichever
+    // way it is drawn: key lamps by code, panel lamps on the blink tick, the
+    // SPK and MUTE lamps from the call state.
+    void lamp_same_frame_is_not_repainted_data() {
+        QTest::addColumn<int>("terminal");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("how"); // 0 by code, 1 panel lamp entry, 2 by name
+        QTest::addColumn<int>("entry");
+        QTest::newRow("key lamp") << 8 << "ImageLamp00E1" << 0 << 1023;
+        QTest::newRow("blinking panel lamp") << 0 << "ImageLEDCONF" << 1 << 0;
+        QTest::newRow("SPK") << 8 << "ImageLEDSPK" << 2 << 0;
+        QTest::newRow("MUTE") << 8 << "ImageLEDMUTE" << 2 << 0;
+    }
+    void lamp_same_frame_is_not_repainted() {
+        QFETCH(int, terminal);
+        QFETCH(QString, name);
+        QFETCH(int, how);
+        QFETCH(int, entry);
+        TFixture f;
+        QVERIFY(f.Choose(terminal, {terminal == 8 ? 2 : 0, 0, 0, 0}));
+        f.window.resize(1600, 600);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        auto* lamp = qobject_cast<TSkinImage*>(f.skins->Control(name));
+        QVERIFY(lamp);
+        TSkinFace face(*f.skins);
+        TSkinLampSink sink(*f.skins);
+        const std::function<void(int)> draw = [&](int frame) {
+            if (how == 0) f.skins->SetLampFrame(entry, frame);
+            if (how == 1) sink.DrawPanelLamp(entry, frame);
+            if (how == 2) face.SetImageFrame(name, frame);
+        };
+        Settle();
+        TPaintCounter counter;
+        lamp->installEventFilter(&counter);
+        draw(1);
+        Settle();
+        QCOMPARE(lamp->Frame(), 1);
+        QCOMPARE(counter.paints, 1);
+        for (int i = 0; i < 3; ++i) {
+            draw(1);
+            Settle();
+        }
+        QCOMPARE(counter.paints, 1);
+        draw(0);
+        Settle();
+        QCOMPARE(counter.paints, 2);
+    }
+
+    // A lamp change repaints the lamp alone: neither the background picture
+    // under it nor any other control of the face is painted again.
+    void lamp_change_paints_the_lamp_alone() {
+        TFixture f;
+        QVERIFY(f.Choose(8, {2, 0, 0, 0}));
+        f.window.resize(1600, 600);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        Settle();
+        auto* lamp = qobject_cast<TSkinImage*>(f.skins->Slot(1)->Control("ImageLamp40E1"));
+        QVERIFY(lamp);
+        TPaintCounter lampPaints, others;
+        lamp->installEventFilter(&lampPaints);
+        const QList<QWidget*> children =
+            f.face->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(children.size() > 300);
+        for (QWidget* w : children)
+            if (w != lamp) w->installEventFilter(&others);
+        f.face->installEventFilter(&others);
+        for (int frame : {1, 2, 0, 1}) {
+            f.skins->SetLampFrame(1023 + 40, frame);
+            Settle();
+        }
+        QCOMPARE(lampPaints.paints, 4);
+        QCOMPARE(others.paints, 0);
     }
 
     // Bad skins never keep the face hidden: the counter comes back to 0.

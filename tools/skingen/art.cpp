@@ -10,6 +10,24 @@
 
 namespace Art {
 
+namespace {
+int scale = 1;
+} // namespace
+
+int Scale() {
+    return scale;
+}
+void SetScale(int s) {
+    scale = s;
+}
+
+// An image of a logical size in the current scale; painters on it draw in logical pixels.
+QImage Canvas(QSize size, QImage::Format format) {
+    QImage out(size * scale, format);
+    out.setDevicePixelRatio(scale);
+    return out;
+}
+
 QFont Font(int pixelSize, bool bold, bool mono) {
     QFont f(mono ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixelSize);
@@ -247,7 +265,7 @@ void DrawLogo(QPainter& p, const QRectF& box, const QString& model, const TPalet
 
 QImage KeyFrames(const TCap& cap) {
     const int w = cap.size.width(), h = cap.size.height();
-    QImage out(w * 2, h, QImage::Format_ARGB32_Premultiplied);
+    QImage out = Canvas(QSize(w * 2, h), QImage::Format_ARGB32_Premultiplied);
     out.fill(cap.ground);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
@@ -295,14 +313,14 @@ QImage KeyFrames(const TCap& cap) {
     }
     p.end();
     // The lower-left pixel must keep the ground colour: it is the transparent one.
-    out.setPixelColor(0, h - 1, cap.ground);
+    out.setPixelColor(0, out.height() - 1, cap.ground);
     return out.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage LampFrames(QSize size, const QColor& ground, TLampShape shape, const QColor& first,
                   const QColor& second) {
     const int w = size.width(), h = size.height();
-    QImage out(w * 3, h, QImage::Format_ARGB32_Premultiplied);
+    QImage out = Canvas(QSize(w * 3, h), QImage::Format_ARGB32_Premultiplied);
     out.fill(ground);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
@@ -335,18 +353,18 @@ QImage LampFrames(QSize size, const QColor& ground, TLampShape shape, const QCol
         p.drawPath(inner);
     }
     p.end();
-    out.setPixelColor(0, h - 1, ground);
+    out.setPixelColor(0, out.height() - 1, ground);
     return out.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage FlatFrame(QSize size, const QColor& color) {
-    QImage out(size, QImage::Format_RGB32);
+    QImage out = Canvas(size, QImage::Format_RGB32);
     out.fill(color);
     return out;
 }
 
 QImage HandsetGlyph(QSize size, const QColor& glass, const QColor& ink) {
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    QImage out = Canvas(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(glass);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
@@ -367,7 +385,7 @@ QImage HandsetGlyph(QSize size, const QColor& glass, const QColor& ink) {
     p.drawRoundedRect(QRectF(w * 0.1, h * 0.6, w * 0.3, h * 0.18), 2, 2);
     p.drawRoundedRect(QRectF(w * 0.6, h * 0.6, w * 0.3, h * 0.18), 2, 2);
     p.end();
-    out.setPixelColor(0, size.height() - 1, glass);
+    out.setPixelColor(0, out.height() - 1, glass);
     return out.convertToFormat(QImage::Format_RGB32);
 }
 

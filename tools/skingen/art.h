@@ -14,6 +14,13 @@ class QPainter;
 // them seamlessly when that colour becomes transparent.
 namespace Art {
 
+// Pictures are drawn at this multiple of their size (1, or 2 for the
+// pictures of screens that scale); all coordinates stay logical.
+int Scale();
+void SetScale(int scale);
+// An image of a logical size at the current scale.
+QImage Canvas(QSize size, QImage::Format format);
+
 struct TPalette {
     QColor body;    // the shell
     QColor deck;    // the flat face the keys sit on

@@ -1,4 +1,5 @@
 // lindar-skingen: draws the built-in skins and renders previews of them.
+#include "art.h"
 #include "phones.h"
 #include "preview.h"
 
@@ -33,10 +34,15 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == u"generate") {
         QDir().mkpath(args[1]);
         QString error;
-        if (!WriteTelephones(args[1], &error) || !WriteModules(args[1], &error)) {
-            QTextStream(stderr) << error << "\n";
-            return 1;
+        // The skin files and pictures, then the double-size pictures of screens that scale.
+        for (int scale : {1, 2}) {
+            Art::SetScale(scale);
+            if (!WriteTelephones(args[1], &error) || !WriteModules(args[1], &error)) {
+                QTextStream(stderr) << error << "\n";
+                return 1;
+            }
         }
+        Art::SetScale(1);
         return 0;
     }
     if (args.size() >= 4 && args[0] == u"preview") return Preview(args[1], args[2], args.mid(3)) ? 0 : 1;

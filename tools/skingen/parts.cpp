@@ -22,13 +22,15 @@ void Display(TSkinBuilder& b, const Art::TPalette& pal, const QRect& g, bool bac
                SkinFont(L("Arial"), 7, ink));
     b.AddLabel(L("LabelCLOCK"), QRect(x + w - right, y, right, 13), TSkinAlign::Right, QString(),
                SkinFont(L("Arial"), 7, ink, true));
-    b.AddLabel(L("LabelDISP"), QRect(x, y + 15, w - 30, 17), TSkinAlign::Left, QString(),
+    // Two lines: a caller's name over the line or firm it came through.
+    b.AddLabel(L("LabelDISP"), QRect(x, y + 14, w - 30, DisplayTextHeight), TSkinAlign::Left, QString(),
                SkinFont(L("Courier New"), 10, ink, true));
-    b.AddLabel(L("LabelKEYS"), QRect(x, y + 34, w - 30 - right + 20, 14), TSkinAlign::Left, QString(),
+    const int below = y + 14 + DisplayTextHeight + 1;
+    b.AddLabel(L("LabelKEYS"), QRect(x, below, w - 30 - right + 20, 14), TSkinAlign::Left, QString(),
                SkinFont(L("Courier New"), 8, ink, true));
-    b.AddLabel(L("LabelTAR"), QRect(x + w - right - 10, y + 34, right - 20, 14), TSkinAlign::Right, QString(),
+    b.AddLabel(L("LabelTAR"), QRect(x + w - right - 10, below, right - 20, 14), TSkinAlign::Right, QString(),
                SkinFont(L("Arial"), 7, ink));
-    b.AddLabel(L("LabelDEST"), QRect(x, y + 50, w - 30, 13), TSkinAlign::Left, QString(),
+    b.AddLabel(L("LabelDEST"), QRect(x, below + 15, w - 30, 13), TSkinAlign::Left, QString(),
                SkinFont(L("Arial"), 7, ink));
     // The state icon is replaced by the face's state pictures; its own frame is the bare glass.
     b.AddImage(L("ImageSTAT"), QPoint(g.right() - 28, g.top() + 18), QSize(24, 24), StateIconCode,

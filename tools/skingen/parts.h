@@ -25,6 +25,10 @@ QString Two(int n);
 // The colour around every telephone: the window's own, which the colour key hides.
 QColor Outside();
 
+// The display text: two lines of 10 point text.
+inline constexpr int DisplayTextHeight = 34;
+// The least glass height that holds the display elements.
+inline constexpr int GlassHeight = 84;
 // The display glass with the named display elements.
 void Display(TSkinBuilder& b, const Art::TPalette& pal, const QRect& glass, bool backlit);
 

@@ -45,7 +45,7 @@ bool Lh(const QString& folder, QString* error) {
                QColor(224, 221, 212)}};
     TSkinBuilder b(ph.base, ph.width, ph.height);
     Desk(b, ph, 330);
-    Parts::Display(b, ph.pal, QRect(118, 30, 236, 76), false);
+    Parts::Display(b, ph.pal, QRect(118, 30, 236, Parts::GlassHeight), false);
     // Keys 0-7 left of the strip, 8-15 right of it, half a row lower.
     Parts::Staggered(b, ph.pal, 0, 8, QPoint(366, 44), 55, QRectF(398, 34, 88, 446), 492);
     // Function keys with the panel lamps.
@@ -78,16 +78,16 @@ bool Fci(const QString& folder, QString* error) {
               L("Fci"),
               L("FCI"),
               420,
-              540,
+              552,
               {QColor(76, 79, 84), QColor(62, 64, 69), QColor(100, 104, 110), QColor(238, 238, 238),
                QColor(196, 198, 202), QColor(158, 176, 146), QColor(28, 36, 28), QColor(64, 66, 70),
                QColor(128, 132, 138)}};
     TSkinBuilder b(ph.base, ph.width, ph.height);
     Desk(b, ph, 320);
-    Parts::Display(b, ph.pal, QRect(116, 28, 272, 72), false);
-    Parts::KeyField(b, ph.pal, QPoint(112, 124), 142, 24, {Parts::Range(0, 10), Parts::Range(10, 10)});
+    Parts::Display(b, ph.pal, QRect(116, 28, 272, Parts::GlassHeight), false);
+    Parts::KeyField(b, ph.pal, QPoint(112, 136), 142, 24, {Parts::Range(0, 10), Parts::Range(10, 10)});
     const Art::TPalette& p = ph.pal;
-    Parts::DialPad(b, p, QPoint(114, 376), QSize(44, 28), QSize(52, 36));
+    Parts::DialPad(b, p, QPoint(114, 388), QSize(44, 28), QSize(52, 36));
     struct FnKey {
         const char* name;
         int code;
@@ -103,7 +103,7 @@ bool Fci(const QString& folder, QString* error) {
         {"VOLDN", 103, "VOL \u2212", nullptr, 0},    {"VOLUP", 102, "VOL +", nullptr, 0},
         {"CNC", 203, "CANCEL", nullptr, 0},          {"MENU", 503, "MENU", nullptr, 0}};
     for (int i = 0; i < 12; ++i) {
-        const QRect r(286 + i % 2 * 58, 378 + i / 2 * 25, 46, 19);
+        const QRect r(286 + i % 2 * 58, 390 + i / 2 * 25, 46, 19);
         Parts::LocalKey(b, p, L("ImageKey") + L(keys[i].name), keys[i].code, r, L(keys[i].legend), QString(),
                         8);
         if (keys[i].lamp)
@@ -113,7 +113,7 @@ bool Fci(const QString& folder, QString* error) {
     Art::DrawPrint(b.Paint(), QRectF(54, 454, 40, 16), L("CALLS"), p.print, 8,
                    Qt::AlignLeft | Qt::AlignVCenter);
     Parts::WindowKeys(b, p, QPoint(26, 496));
-    Art::DrawLogo(b.Paint(), QRectF(116, 106, 272, 14), ph.model, p);
+    Art::DrawLogo(b.Paint(), QRectF(116, 118, 272, 14), ph.model, p);
     return Finish(b, ph, folder, error);
 }
 
@@ -127,9 +127,11 @@ struct TModern {
     QPoint field;
     int cellWidth = 0, pitch = 0;
     std::vector<std::vector<int>> cols;
-    QPoint field2; // smaller keys, when cols2 is not empty
+    QSize keySize = QSize(22, 14);
+    QPoint field2; // a second field, when cols2 is not empty
     int cellWidth2 = 0;
     std::vector<std::vector<int>> cols2;
+    QSize keySize2 = QSize(18, 12);
     QPoint dial;
     QSize dialKey, dialPitch;
     QPoint fnKeys; // two columns of six
@@ -144,8 +146,8 @@ bool Modern(const TModern& m, const QString& folder, QString* error) {
     Desk(b, ph, handset);
     const Art::TPalette& p = ph.pal;
     Parts::Display(b, p, m.glass, m.backlit);
-    if (!m.cols.empty()) Parts::KeyField(b, p, m.field, m.cellWidth, m.pitch, m.cols);
-    if (!m.cols2.empty()) Parts::KeyField(b, p, m.field2, m.cellWidth2, m.pitch, m.cols2, QSize(18, 12));
+    if (!m.cols.empty()) Parts::KeyField(b, p, m.field, m.cellWidth, m.pitch, m.cols, m.keySize);
+    if (!m.cols2.empty()) Parts::KeyField(b, p, m.field2, m.cellWidth2, m.pitch, m.cols2, m.keySize2);
     Parts::DialPad(b, p, m.dial, m.dialKey, m.dialPitch);
     struct FnKey {
         const char* name;
@@ -185,23 +187,26 @@ bool Entry(const QString& folder, QString* error) {
             L("Entry"),
             L("ENTRY"),
             352,
-            520,
+            590,
             {QColor(44, 44, 48), QColor(32, 32, 36), QColor(72, 74, 80), QColor(240, 240, 240),
              QColor(170, 172, 176), QColor(150, 170, 140), QColor(25, 32, 25), QColor(46, 46, 50),
              QColor(92, 95, 102)}};
-    m.glass = QRect(106, 26, 216, 70);
+    m.glass = QRect(106, 26, 216, Parts::GlassHeight);
     // Keys 0-7 as their folded strip prints them: even keys left, odd keys right.
-    m.field = QPoint(102, 118);
+    m.field = QPoint(102, 132);
     m.cellWidth = 113;
     m.pitch = 22;
     m.cols = {Parts::Range(0, 4, 2), Parts::Range(1, 4, 2)};
-    m.field2 = QPoint(102, 212);
-    m.cellWidth2 = 76;
-    m.cols2 = {Parts::Range(8, 5), Parts::Range(13, 5), Parts::Range(18, 5)};
-    m.dial = QPoint(106, 334);
+    // Keys 8-22 in two columns as wide as the first field's, so that
+    // function names such as "Secretary" fit their labels.
+    m.field2 = QPoint(102, 226);
+    m.cellWidth2 = 113;
+    m.cols2 = {Parts::Range(8, 8), Parts::Range(16, 7)};
+    m.keySize2 = QSize(22, 14);
+    m.dial = QPoint(106, 414);
     m.dialKey = QSize(40, 28);
     m.dialPitch = QSize(46, 36);
-    m.fnKeys = QPoint(250, 334);
+    m.fnKeys = QPoint(250, 414);
     m.fnKey = QSize(33, 18);
     m.fnGap = 12;
     m.fnPitch = 24;
@@ -210,7 +215,7 @@ bool Entry(const QString& folder, QString* error) {
 
 // Keys 0-3 and 8-22 are folded strips (even keys left, odd keys right); 4-7 sit between them.
 std::vector<std::vector<int>> FoldedColumns() {
-    return {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, -1}};
+    return {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21}};
 }
 
 // Economy and Advance: one family, the terminal keys in a field right of the
@@ -226,6 +231,7 @@ bool WideFamily(const TPhone& ph, bool backlit, int glassHeight, const QString& 
     m.cellWidth = 92;
     m.pitch = 30 + extra / 20;
     m.cols = FoldedColumns();
+    m.keySize = QSize(18, 14); // narrow keys leave the labels room for "Conference"
     m.fnKeys = QPoint(116, top);
     m.fnKey = QSize(58, 18);
     m.fnPitch = 24 + extra / 20;
@@ -240,11 +246,11 @@ bool Economy(const QString& folder, QString* error) {
                        L("Economy"),
                        L("ECONOMY"),
                        472,
-                       500,
+                       514,
                        {QColor(172, 176, 182), QColor(152, 156, 163), QColor(62, 65, 72),
                         QColor(246, 246, 246), QColor(52, 54, 60), QColor(160, 178, 150), QColor(25, 32, 25),
                         QColor(164, 168, 174), QColor(78, 82, 90)}},
-                      false, 70, folder, error);
+                      false, Parts::GlassHeight, folder, error);
 }
 
 bool Advance(const QString& folder, QString* error) {
@@ -252,11 +258,11 @@ bool Advance(const QString& folder, QString* error) {
                        L("Advance"),
                        L("ADVANCE"),
                        472,
-                       520,
+                       524,
                        {QColor(38, 40, 46), QColor(26, 28, 32), QColor(60, 64, 72), QColor(232, 236, 242),
                         QColor(150, 160, 176), QColor(178, 212, 236), QColor(10, 30, 64), QColor(40, 42, 48),
                         QColor(74, 79, 90)}},
-                      true, 80, folder, error);
+                      true, Parts::GlassHeight, folder, error);
 }
 
 // The display-only face: no terminal keys.
@@ -266,15 +272,15 @@ bool Analog(const QString& folder, QString* error) {
             L("Analog"),
             L("ANALOG"),
             400,
-            440,
+            454,
             {QColor(226, 220, 204), QColor(214, 208, 192), QColor(246, 243, 234), QColor(70, 50, 40),
              QColor(112, 96, 80), QColor(162, 178, 144), QColor(30, 38, 28), QColor(222, 216, 200),
              QColor(240, 236, 226)}};
-    m.glass = QRect(108, 26, 262, 70);
-    m.dial = QPoint(110, 128);
+    m.glass = QRect(108, 26, 262, Parts::GlassHeight);
+    m.dial = QPoint(110, 142);
     m.dialKey = QSize(44, 30);
     m.dialPitch = QSize(52, 40);
-    m.fnKeys = QPoint(276, 128);
+    m.fnKeys = QPoint(276, 142);
     m.fnKey = QSize(40, 18);
     m.fnGap = 14;
     m.fnPitch = 26;

@@ -11,7 +11,8 @@ namespace {
 
 QString Sample(const TSkinControl& c, int slot) {
     const QString& n = c.name;
-    if (n == u"LabelDISP") return QStringLiteral("Novak Jan  0601234567");
+    // A caller's name as the call view writes it: the person over the firm.
+    if (n == u"LabelDISP") return QStringLiteral("Novak Jan\nK7 Varnostel a.s.");
     if (n == u"LabelSTAT") return QStringLiteral("Connected");
     if (n == u"LabelCLOCK") return QStringLiteral("10:42");
     if (n == u"LabelKEYS") return QStringLiteral("0601234567");

@@ -13,8 +13,8 @@ const QColor SheetGround(255, 0, 255);
 } // namespace
 
 TSkinBuilder::TSkinBuilder(const QString& base, int width, int height)
-    : base_(base), background_(width, height, QImage::Format_ARGB32_Premultiplied),
-      sheet_(SheetWidth, 4096, QImage::Format_RGB32) {
+    : base_(base), background_(Art::Canvas(QSize(width, height), QImage::Format_ARGB32_Premultiplied)),
+      sheet_(Art::Canvas(QSize(SheetWidth, 4096), QImage::Format_RGB32)) {
     skin_.width = width;
     skin_.height = height;
     skin_.background = base + QStringLiteral(".png");
@@ -33,7 +33,9 @@ QPoint TSkinBuilder::Place(const QImage& frames) {
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(rgb.constBits()), rgb.sizeInBytes()));
     const QByteArray key = hash.result();
     if (const auto it = placed_.constFind(key); it != placed_.constEnd()) return *it;
-    if (shelfX_ + rgb.width() > SheetWidth) {
+    // The sheet is laid out in logical pixels, so both scales place a frame alike.
+    const QSize size = rgb.deviceIndependentSize().toSize();
+    if (shelfX_ + size.width() > SheetWidth) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
@@ -41,8 +43,8 @@ QPoint TSkinBuilder::Place(const QImage& frames) {
     const QPoint at(shelfX_, shelfY_);
     QPainter p(&sheet_);
     p.drawImage(at, rgb);
-    shelfX_ += rgb.width();
-    shelfHeight_ = qMax(shelfHeight_, rgb.height());
+    shelfX_ += size.width();
+    shelfHeight_ = qMax(shelfHeight_, size.height());
     placed_.insert(key, at);
     return at;
 }
@@ -68,15 +70,31 @@ bool TSkinBuilder::Write(const QString& folder, const QString& fileName, const Q
                          const QColor& rim, const QStringList& suffixes, QString* error) {
     painter_->end();
     const QString dir = QDir(folder).absolutePath() + u'/';
+    const int scale = Art::Scale();
+    const QString background = PictureName(skin_.background, scale);
+    const QString foreground = PictureName(skin_.foreground, scale);
     const QImage picture = Art::Flatten(background_, outside, rim);
-    if (!picture.save(dir + skin_.background, "PNG", 9)) {
-        *error = QStringLiteral("cannot write ") + dir + skin_.background;
+    if (!picture.save(dir + background, "PNG", 9)) {
+        *error = QStringLiteral("cannot write ") + dir + background;
         return false;
     }
-    const QImage sheet = sheet_.copy(0, 0, SheetWidth, shelfY_ + shelfHeight_);
-    if (!sheet.convertToFormat(QImage::Format_RGB888).save(dir + skin_.foreground, "BMP")) {
-        *error = QStringLiteral("cannot write ") + dir + skin_.foreground;
+    const QImage sheet = sheet_.copy(0, 0, SheetWidth * scale, (shelfY_ + shelfHeight_) * scale);
+    if (!sheet.convertToFormat(QImage::Format_RGB888).save(dir + foreground, "BMP")) {
+        *error = QStringLiteral("cannot write ") + dir + foreground;
         return false;
+    }
+    if (scale != 1) {
+        // The double-size pictures serve the skin file the first pass wrote:
+        // every frame must lie where that file says.
+        const TIniFile written(dir + fileName);
+        const TSkinFile first = ReadSkin(written, suffixes.front());
+        bool same = first.controls.size() == skin_.controls.size();
+        for (size_t i = 0; same && i < skin_.controls.size(); ++i)
+            same = first.controls[i].name == skin_.controls[i].name &&
+                   first.controls[i].image.spriteX == skin_.controls[i].image.spriteX &&
+                   first.controls[i].image.spriteY == skin_.controls[i].image.spriteY;
+        if (!same) *error = dir + foreground + QStringLiteral(": frames placed apart from ") + dir + fileName;
+        return same;
     }
     QFile::remove(dir + fileName);
     TIniFile ini(dir + fileName);
@@ -87,6 +105,12 @@ bool TSkinBuilder::Write(const QString& folder, const QString& fileName, const Q
         return false;
     }
     return true;
+}
+
+QString PictureName(const QString& name, int scale) {
+    if (scale == 1) return name;
+    const int dot = name.lastIndexOf(u'.');
+    return name.left(dot) + QStringLiteral("@%1x").arg(scale) + name.mid(dot);
 }
 
 TFont SkinFont(const QString& face, int size, const QColor& color, bool bold) {

@@ -31,6 +31,9 @@ public:
                   const TFont& font);
 
     // Writes the skin file, its background and its sprite sheet into folder.
+    // At a scale above 1 (Art::Scale) only the pictures are written, named
+    // "Name@2x.png" and "NameKeys@2x.bmp", and checked against the skin file
+    // written at scale 1.
     // outside is the colour of the window around the telephone, rim the colour
     // its antialiased edge is laid on. Label fonts are keyed by the control
     // names a slot creates, so a module's fonts are written for every slot
@@ -49,6 +52,9 @@ private:
     QHash<QByteArray, QPoint> placed_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };
+
+// The file name of a picture drawn at scale: "Name@2x.png" beside "Name.png".
+QString PictureName(const QString& name, int scale);
 
 // A label font as the skin file keeps it.
 TFont SkinFont(const QString& face, int size, const QColor& color, bool bold = false);
