@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -144,7 +145,10 @@ private slots:
         TProgramOptions o;
         o.port = UnusedPort();
         fx->Start(o);
-        QTest::qWait(2300); // the wait is 2.5 s; exit takes half a second
+        // Quit when the connect wait has less left than exit takes (half a second).
+        QTimer* wait = Main().Session().Link().TimerConnect;
+        QVERIFY(wait->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(wait->remainingTime() < 300, 5000);
         fx->Stop();
         QVERIFY(fx->DialogsSeen.isEmpty());
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
