@@ -1,12 +1,17 @@
 #include "phonebook/phone_book.h"
 
+#include "phonebook/table_swap.h"
+
 #include "platform/folders.h"
 #include "shell/helpers.h"
 #include "shell/texts.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -125,6 +130,20 @@ bool TPhoneBook::OpenTables(const QString& folder) {
                          .arg(QDir::toNativeSeparators(folder_));
         return false;
     }
+    // An import of another process is never met half done: it swaps under
+    // this lock, and what a killed one left is completed first.
+    PhoneBookSwap::TFolderLock lock(folder_, PhoneBookSwap::TFolderLock::Exclusive, kSwapWaitMs);
+    QString recovery;
+    if (!lock.Held()) {
+        openError_ = QStringLiteral("The phone book in %1 is being replaced by an import; try again.")
+                         .arg(QDir::toNativeSeparators(folder_));
+        return false;
+    }
+    if (!PhoneBookSwap::Recover(folder_, &recovery)) {
+        openError_ = QStringLiteral("The phone book in %1 cannot be opened: %2. Nothing was changed.")
+                         .arg(QDir::toNativeSeparators(folder_), recovery);
+        return false;
+    }
     // Existing tables first: when one of them cannot be read, nothing is created.
     bool exists[TableCount];
     for (int i = 0; i < TableCount; ++i)
@@ -146,6 +165,7 @@ bool TPhoneBook::OpenTables(const QString& folder) {
     }
     for (int i = 0; i < TableCount; ++i)
         sets_[i].Attach(&tables_[i], IndexesOf(TTableId(i)));
+    tables_[TableNums].Written = [this](const TDbfTable::TWrite& w) { NumsWritten(w); };
     Nums().SetIndexName(QStringLiteral("NUM"));
     open_ = true;
     ComputeNextIds();
@@ -158,7 +178,11 @@ void TPhoneBook::CloseTables() {
         sets_[i].Detach();
         tables_[i].Close();
     }
-    numberIndex_.Clear();
+    tables_[TableNums].Written = nullptr;
+    index_ = TNumberIndex();
+    indexValid_ = building_ = false;
+    ++buildTicket_; // a build still running is not wanted any more
+    pending_.clear();
     idGeneration_[0] = idGeneration_[1] = ~quint64(0);
     open_ = false;
 }
@@ -222,14 +246,28 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
     // What another process wrote is seen within a moment; checking the files
     // on every call would cost more than the look-up itself.
     if (!reloadCheck_.isValid() || reloadCheck_.hasExpired(kReloadCheckMs)) {
-        for (TTableId id : {TableNums, TableFirms, TableRepres})
-            tables_[id].ReloadIfChanged();
+        // Not while another program swaps the tables: the next check rereads them.
+        const PhoneBookSwap::TFolderLock lock(folder_, PhoneBookSwap::TFolderLock::Shared, 0);
+        if (lock.Held() && !PhoneBookSwap::Pending(folder_))
+            for (TTableId id : {TableNums, TableFirms, TableRepres})
+                tables_[id].ReloadIfChanged();
         reloadCheck_.start();
     }
     const TDbfTable& nums = tables_[TableNums];
-    numberIndex_.Update(nums);
-    const int row = numberIndex_.FirstMatch(ToDialPrefix(number));
-    if (row < 0) return defaultName;
+    const bool current = IndexReadyNow();
+    if (!current && !(building_ && buildGeneration_ == nums.Generation())) StartIndexBuild();
+    if (!indexValid_) return defaultName;
+    const QString normalised = NormalisedNumber(number);
+    const int row = index_.FirstMatch(normalised);
+    if (row < 0 || row >= nums.Count()) return defaultName;
+    // An index of older numbers serves until the new one is ready, for the
+    // records that still hold what it says.
+    if (!IndexReadyNow() &&
+        !TNumberIndex::Matches(TNumberIndex::TSource::Of(nums),
+                               QByteArrayView(nums.RecordBytes())
+                                   .sliced(qsizetype(row) * nums.RecordLength(), nums.RecordLength()),
+                               normalised))
+        return defaultName;
     const int idf = int(nums.Number(row, nums.FieldIndex(u"IDF")));
     const int idr = int(nums.Number(row, nums.FieldIndex(u"IDR")));
     const int firm = FindById(TableFirms, idf);
@@ -248,9 +286,83 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
     }
     text += field(u"SURNAME");
     if (Show.FirstName) text += u' ' + field(u"NAME");
-    if (Show.TitleAfter) text += u',' + field(u"TITUL");
+    const QString titleAfter = field(u"TITUL");
+    if (Show.TitleAfter && !titleAfter.isEmpty()) text += u',' + titleAfter;
     if (separator == u"(") return text + u'(' + firmName + u')';
     return text + separator + firmName;
+}
+
+QString TPhoneBook::NormalisedNumber(const QString& number) {
+    return TNumberIndex::Normalised(number);
+}
+
+QString TPhoneBook::Damage() const {
+    QStringList damage;
+    for (int i = 0; i < TableCount; ++i)
+        if (!tables_[i].Damage().isEmpty()) damage << tables_[i].Damage();
+    return damage.join(u' ');
+}
+
+bool TPhoneBook::IndexReadyNow() const {
+    return indexValid_ && indexGeneration_ == tables_[TableNums].Generation();
+}
+
+void TPhoneBook::StartIndexBuild() {
+    const TDbfTable& nums = tables_[TableNums];
+    TNumberIndex::TSource source = TNumberIndex::TSource::Of(nums);
+    const quint64 ticket = ++buildTicket_;
+    pending_.clear();
+    if (!IndexInBackground || source.count <= kSyncIndexLimit) {
+        building_ = false;
+        index_ = TNumberIndex::Build(source);
+        indexValid_ = true;
+        indexGeneration_ = nums.Generation();
+        ++indexBuilds_;
+        return;
+    }
+    building_ = true;
+    buildGeneration_ = nums.Generation();
+    // The result comes back through the event loop of this object's thread;
+    // a phone book closed or gone meanwhile no longer waits for that ticket.
+    QPointer<TPhoneBook> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, source = std::move(source)]() mutable {
+        TNumberIndex index = TNumberIndex::Build(source);
+        source.data.clear();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, index = std::move(index)]() mutable {
+                if (self) self->IndexBuilt(ticket, std::move(index));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TPhoneBook::IndexBuilt(quint64 ticket, TNumberIndex index) {
+    if (ticket != buildTicket_ || !building_) return;
+    const TNumberIndex::TSource layout = TNumberIndex::TSource::Of(tables_[TableNums]);
+    for (const TIndexDelta& d : pending_)
+        index.Apply(layout, d.rec, d.before, d.after);
+    pending_.clear();
+    index_ = std::move(index);
+    indexValid_ = true;
+    indexGeneration_ = buildGeneration_;
+    building_ = false;
+    ++indexBuilds_;
+    emit IndexReady();
+}
+
+void TPhoneBook::NumsWritten(const TDbfTable::TWrite& w) {
+    const TDbfTable& nums = tables_[TableNums];
+    if (indexValid_ && indexGeneration_ == w.generationBefore) {
+        index_.Apply(TNumberIndex::TSource::Of(nums), w.rec, w.before, w.after);
+        indexGeneration_ = nums.Generation();
+    }
+    if (building_ && buildGeneration_ == w.generationBefore) {
+        pending_.push_back({w.rec, w.before.toByteArray(), w.after.toByteArray()});
+        buildGeneration_ = nums.Generation();
+    }
+    // Many own writes since the last build: build anew, the old index serves meanwhile.
+    if (IndexReadyNow() && !building_ && index_.OverlaySize() > kMaxIndexOverlay) StartIndexBuild();
 }
 
 QString TPhoneBook::Key(const QString& text) const {

@@ -122,6 +122,7 @@ bool TDbfTable::OpenBytes(const QByteArray& table, const QByteArray& memo, QStri
     Close();
     if (!Parse(table, error)) return false;
     if (hasMemoFields_ && !memo.isEmpty() && !memo_.OpenBytes(memo, error)) return false;
+    FindDamage();
     open_ = true;
     return true;
 }
@@ -136,6 +137,7 @@ void TDbfTable::Close() {
     data_.clear();
     count_ = 0;
     stamp_ = {};
+    damage_.clear();
     ++generation_;
 }
 
@@ -161,6 +163,7 @@ bool TDbfTable::Reload(QString* error) {
             return false;
         }
     }
+    FindDamage();
     return true;
 }
 
@@ -213,6 +216,8 @@ bool TDbfTable::Parse(QByteArray bytes, QString* error) {
     // Records past the stated count were never committed; a count past the
     // end of a cut file keeps the records that are there.
     const int count = int(qMin(stated, present));
+    stated_ = stated;
+    present_ = present;
 
     header_ = bytes.left(headerLength);
     data_ = bytes.mid(headerLength, qsizetype(count) * recordLength);
@@ -241,7 +246,6 @@ QVariant TDbfTable::Value(int rec, int field) const {
     if (f.type == 'M') return codePage_.Decode(memo_.Read(f.MemoBlock(Raw(rec, field))));
     return f.Decode(Raw(rec, field), codePage_);
 }
-
 
 QString TDbfTable::Text(int rec, int field) const {
     return fields_[field].ValueText(Value(rec, field));
@@ -348,10 +352,31 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
     return true;
 }
 
-void TDbfTable::EndWrite() {
+void TDbfTable::EndWrite(int rec, const QByteArray& before) {
     stamp_ = file_.Stamp();
-    ++generation_;
+    const quint64 generation = generation_++;
     file_.Unlock(kLockOffset);
+    if (rec >= 0 && Written)
+        Written({rec, before, QByteArrayView(RecordData(rec), recordLength_), generation});
+}
+
+void TDbfTable::FindDamage() {
+    QStringList damage;
+    if (stated_ > present_)
+        damage << QStringLiteral("%1 of %2 records could be read").arg(present_).arg(stated_);
+    int lostMemos = 0;
+    if (hasMemoFields_)
+        for (int f = 0; f < fields_.size(); ++f) {
+            if (fields_[f].type != 'M') continue;
+            for (int rec = 0; rec < count_; ++rec) {
+                const quint32 block = fields_[f].MemoBlock(Raw(rec, f));
+                if (block && !memo_.Holds(block)) ++lostMemos;
+            }
+        }
+    if (lostMemos) damage << QStringLiteral("%1 memo texts lie outside its memo file").arg(lostMemos);
+    damage_ = damage.isEmpty() ? QString()
+                               : QStringLiteral("The table %1 is damaged: %2.")
+                                     .arg(QFileInfo(path_).fileName(), damage.join(QStringLiteral(", ")));
 }
 
 bool TDbfTable::DropStructuralIndex(QString* error) {
@@ -429,7 +454,7 @@ int TDbfTable::Append(const TDbfRecordBuffer& buffer, QString* error) {
         data_.append(record.bytes);
         count_ = rec + 1;
     }
-    EndWrite();
+    EndWrite(ok ? rec : -1);
     return ok ? rec : -1;
 }
 
@@ -442,8 +467,9 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
     bool ok = rec >= 0 && rec < count_;
     if (!ok) SetError(error, QStringLiteral("the record no longer exists"));
     TDbfRecordBuffer record = buffer;
+    TDbfRecordBuffer old;
     if (ok) {
-        const TDbfRecordBuffer old = Record(rec);
+        old = Record(rec);
         record.bytes[0] = old.bytes[0];
         ok = WriteMemos(record, &old, error);
     }
@@ -452,7 +478,7 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
         ok = false;
     }
     if (ok) data_.replace(qsizetype(rec) * recordLength_, recordLength_, record.bytes);
-    EndWrite();
+    EndWrite(ok ? rec : -1, old.bytes);
     return ok;
 }
 
@@ -465,7 +491,8 @@ bool TDbfTable::SetDeleted(int rec, bool deleted, QString* error) {
         SetError(error, file_.ErrorText());
         ok = false;
     }
+    const QByteArray before = ok ? Record(rec).bytes : QByteArray();
     if (ok) data_[qsizetype(rec) * recordLength_] = flag[0];
-    EndWrite();
+    EndWrite(ok ? rec : -1, before);
     return ok;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // A record being edited: its bytes and the memo texts changed in it.
 struct TDbfRecordBuffer {
     QByteArray bytes;
@@ -47,6 +49,9 @@ public:
     bool OpenBytes(const QByteArray& table, const QByteArray& memo, QString* error);
     void Close();
     bool IsOpen() const { return open_; }
+    // What of the files could not be read (records past the end, memos
+    // outside the memo file), in words; empty when all was readable.
+    QString Damage() const { return damage_; }
     QString Path() const { return path_; }
     quint8 Version() const { return header_.isEmpty() ? 0 : quint8(header_[0]); }
     quint8 CodePageMark() const { return header_.size() > 29 ? quint8(header_[29]) : 0; }
@@ -82,6 +87,19 @@ public:
     bool ReloadIfChanged();
     // Changes whenever the records change (own writes and rereads).
     quint64 Generation() const { return generation_; }
+    // The records' bytes, shared (not copied) until the table changes.
+    QByteArray RecordBytes() const { return data_; }
+
+    // Told of every record this program wrote: its number, its bytes before
+    // (empty for a new one) and after, and the generation the table had
+    // just before the write (any reread included). Reports a write that
+    // changed the generation by exactly one.
+    struct TWrite {
+        int rec;
+        QByteArrayView before, after;
+        quint64 generationBefore;
+    };
+    std::function<void(const TWrite&)> Written;
 
 private:
     const char* RecordData(int rec) const { return data_.constData() + qsizetype(rec) * recordLength_; }
@@ -89,7 +107,9 @@ private:
     bool Reload(QString* error);
     // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
     bool BeginWrite(int recordLength, QString* error);
-    void EndWrite();
+    // Ends a write; rec >= 0 with the record's bytes before it when it succeeded.
+    void EndWrite(int rec = -1, const QByteArray& before = QByteArray());
+    void FindDamage();
     bool DropStructuralIndex(QString* error);
     bool WriteMemos(TDbfRecordBuffer& buffer, const TDbfRecordBuffer* old, QString* error);
     bool WriteHeaderCount(int count, QString* error);
@@ -106,7 +126,10 @@ private:
     int headerLength_ = 0;
     int recordLength_ = 0;
     int count_ = 0;
-    QByteArray data_; // count_ records
+    qint64 stated_ = 0;  // record count the header states
+    qint64 present_ = 0; // records the file holds
+    QByteArray data_;    // count_ records
     TDbfCodePage codePage_;
     quint64 generation_ = 0;
+    QString damage_;
 };

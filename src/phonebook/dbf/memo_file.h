@@ -30,6 +30,8 @@ public:
     // The data of the memo at block; empty for 0, a block outside the file
     // or a damaged block (a length past the end is cut at the end).
     QByteArray Read(quint32 block) const;
+    // Whether the memo at block lies wholly inside the file.
+    bool Holds(quint32 block) const;
     // Stores data over the old memo's blocks when it fits there, else at the
     // next free block. *block is 0 for empty data.
     bool Write(const QByteArray& data, quint32 oldBlock, quint32* block, QString* error);
