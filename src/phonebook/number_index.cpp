@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QString kNumberSeparators = QStringLiteral(" -./()");
@@ -32,15 +36,11 @@ QString TNumberIndex::Normalised(const QString& number) {
     return ToDialPrefix(digits);
 }
 
-void TKeyList::Build(std::vector<char> arena,
-                     std::vector<std::pair<std::pair<quint32, quint16>, qint32>> keys) {
+void TKeyList::Build(std::vector<char> arena, std::vector<TEntry> entries) {
     arena_ = std::move(arena);
+    arena_.shrink_to_fit();
     overlay_.clear();
-    entries_.clear();
-    entries_.reserve(keys.size());
-    for (const auto& k : keys)
-        entries_.push_back({k.first.first, k.first.second, k.second});
-    keys = {};
+    entries_ = std::move(entries);
     std::sort(entries_.begin(), entries_.end(), [this](const TEntry& a, const TEntry& b) {
         const int c = KeyOf(a).compare(KeyOf(b));
         return c < 0 || (c == 0 && a.rec < b.rec);
@@ -108,6 +108,7 @@ size_t TKeyList::MemoryBytes() const {
 TNumberIndex::TSource TNumberIndex::TSource::Of(const TDbfTable& table) {
     TSource s;
     s.data = table.RecordBytes();
+    s.offset = table.RecordsOffset();
     s.count = table.Count();
     s.recordLength = table.RecordLength();
     s.codePage = table.CodePage();
@@ -140,19 +141,24 @@ TNumberIndex TNumberIndex::Build(const TSource& source) {
     TNumberIndex index;
     if (!source.Valid()) return index;
     std::vector<char> arenas[2];
-    std::vector<std::pair<std::pair<quint32, quint16>, qint32>> keys[2];
+    std::vector<TKeyList::TEntry> keys[2];
     QByteArray key;
     bool local = false;
     for (int rec = 0; rec < source.count; ++rec) {
-        const QByteArrayView record(source.data.constData() + qsizetype(rec) * source.recordLength,
+        const QByteArrayView record(source.data.constData() + source.offset +
+                                        qsizetype(rec) * source.recordLength,
                                     source.recordLength);
         if (!source.Key(record, &key, &local)) continue;
         std::vector<char>& arena = arenas[local ? 0 : 1];
-        keys[local ? 0 : 1].push_back({{quint32(arena.size()), quint16(key.size())}, rec});
+        keys[local ? 0 : 1].push_back({quint32(arena.size()), quint16(key.size()), rec});
         arena.insert(arena.end(), key.begin(), key.end());
     }
     index.exact_.Build(std::move(arenas[0]), std::move(keys[0]));
     index.suffixes_.Build(std::move(arenas[1]), std::move(keys[1]));
+#ifdef __GLIBC__
+    // The build's growing vectors leave free heap behind; give it back.
+    malloc_trim(0);
+#endif
     return index;
 }
 

@@ -18,8 +18,13 @@ class TDbfTable;
 // added one goes into a small sorted overlay until the next build.
 class TKeyList {
 public:
-    // Takes the keys of arena, each (offset, length, record).
-    void Build(std::vector<char> arena, std::vector<std::pair<std::pair<quint32, quint16>, qint32>> keys);
+    struct TEntry {
+        quint32 offset; // of the key in the arena
+        quint16 length;
+        qint32 rec; // kRemoved once removed
+    };
+    // Takes the keys of arena, in any order.
+    void Build(std::vector<char> arena, std::vector<TEntry> entries);
     void Add(const QByteArray& key, int rec);
     void Remove(const QByteArray& key, int rec);
     // The lowest record whose key equals key (prefix false) or starts with it; -1 for none.
@@ -28,11 +33,6 @@ public:
     size_t MemoryBytes() const;
 
 private:
-    struct TEntry {
-        quint32 offset;
-        quint16 length;
-        qint32 rec; // kRemoved once removed
-    };
     static constexpr qint32 kRemoved = 0x7FFFFFFF;
     static constexpr size_t kBlock = 64;
     QByteArrayView KeyOf(const TEntry& e) const { return QByteArrayView(arena_.data() + e.offset, e.length); }
@@ -58,6 +58,7 @@ public:
     // bytes are shared with the table, not copied.
     struct TSource {
         QByteArray data;
+        int offset = 0; // of the first record in data
         int count = 0;
         int recordLength = 0;
         int numOffset = -1, numLength = 0, typeOffset = -1, typeLength = 0;

@@ -263,10 +263,7 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
     // An index of older numbers serves until the new one is ready, for the
     // records that still hold what it says.
     if (!IndexReadyNow() &&
-        !TNumberIndex::Matches(TNumberIndex::TSource::Of(nums),
-                               QByteArrayView(nums.RecordBytes())
-                                   .sliced(qsizetype(row) * nums.RecordLength(), nums.RecordLength()),
-                               normalised))
+        !TNumberIndex::Matches(TNumberIndex::TSource::Of(nums), nums.RecordView(row), normalised))
         return defaultName;
     const int idf = int(nums.Number(row, nums.FieldIndex(u"IDF")));
     const int idr = int(nums.Number(row, nums.FieldIndex(u"IDR")));

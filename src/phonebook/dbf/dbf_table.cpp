@@ -220,7 +220,9 @@ bool TDbfTable::Parse(QByteArray bytes, QString* error) {
     present_ = present;
 
     header_ = bytes.left(headerLength);
-    data_ = bytes.mid(headerLength, qsizetype(count) * recordLength);
+    // The records stay in the bytes read, behind the header: no copy.
+    bytes.truncate(headerLength + qsizetype(count) * recordLength);
+    data_ = std::move(bytes);
     fields_ = std::move(fields);
     fieldIndex_ = std::move(index);
     headerLength_ = headerLength;
@@ -477,7 +479,7 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
         SetError(error, file_.ErrorText());
         ok = false;
     }
-    if (ok) data_.replace(qsizetype(rec) * recordLength_, recordLength_, record.bytes);
+    if (ok) data_.replace(headerLength_ + qsizetype(rec) * recordLength_, recordLength_, record.bytes);
     EndWrite(ok ? rec : -1, old.bytes);
     return ok;
 }
@@ -492,7 +494,7 @@ bool TDbfTable::SetDeleted(int rec, bool deleted, QString* error) {
         ok = false;
     }
     const QByteArray before = ok ? Record(rec).bytes : QByteArray();
-    if (ok) data_[qsizetype(rec) * recordLength_] = flag[0];
+    if (ok) data_[headerLength_ + qsizetype(rec) * recordLength_] = flag[0];
     EndWrite(ok ? rec : -1, before);
     return ok;
 }

@@ -87,8 +87,10 @@ public:
     bool ReloadIfChanged();
     // Changes whenever the records change (own writes and rereads).
     quint64 Generation() const { return generation_; }
-    // The records' bytes, shared (not copied) until the table changes.
+    // The records' bytes from RecordsOffset() on, shared (not copied) until the table changes.
     QByteArray RecordBytes() const { return data_; }
+    int RecordsOffset() const { return headerLength_; }
+    QByteArrayView RecordView(int rec) const { return QByteArrayView(RecordData(rec), recordLength_); }
 
     // Told of every record this program wrote: its number, its bytes before
     // (empty for a new one) and after, and the generation the table had
@@ -102,7 +104,9 @@ public:
     std::function<void(const TWrite&)> Written;
 
 private:
-    const char* RecordData(int rec) const { return data_.constData() + qsizetype(rec) * recordLength_; }
+    const char* RecordData(int rec) const {
+        return data_.constData() + headerLength_ + qsizetype(rec) * recordLength_;
+    }
     bool Parse(QByteArray bytes, QString* error);
     bool Reload(QString* error);
     // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
@@ -128,7 +132,7 @@ private:
     int count_ = 0;
     qint64 stated_ = 0;  // record count the header states
     qint64 present_ = 0; // records the file holds
-    QByteArray data_;    // count_ records
+    QByteArray data_;    // the header, then count_ records
     TDbfCodePage codePage_;
     quint64 generation_ = 0;
     QString damage_;
