@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -266,7 +267,8 @@ void BM_Memory(benchmark::State& state) {
 }
 
 // The first look-up after another program appended a number: what the
-// caller of LookupName waits for (the index is rebuilt on the worker).
+// caller of LookupName waits for (the table is reread and the index
+// rebuilt on the worker).
 void BM_FirstLookup_AfterOtherWrite(benchmark::State& state) {
     TBook& b = Book(int(state.range(0)));
     TPhoneBook book; // the program, indexing in the background
@@ -277,6 +279,7 @@ void BM_FirstLookup_AfterOtherWrite(benchmark::State& state) {
     Set(other, r, u"NUM", QStringLiteral("0601000000"));
     Set(other, r, u"TYPE", QStringLiteral("T"));
     Set(other, r, u"IDF", 1);
+    qint64 longest = 0; // the longest the event loop was held meanwhile (taking in the worker's results)
     for (auto _ : state) {
         state.PauseTiming();
         other.Append(r, nullptr);
@@ -285,10 +288,18 @@ void BM_FirstLookup_AfterOtherWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(
             book.LookupName(QStringLiteral("601234567"), QString(), QStringLiteral("(")));
         state.PauseTiming();
-        while (!book.IndexReadyNow()) // the worker's build comes back through the event loop
+        // The worker's reread and index build come back through the event loop.
+        while (book.Table(TPhoneBook::TableNums).Count() != other.Count() || !book.IndexReadyNow()) {
+            QElapsedTimer handler;
+            handler.start();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            book.LookupName(QStringLiteral("601234567"), QString(), QStringLiteral("("));
+            longest = std::max(longest, handler.nsecsElapsed());
+            QThread::msleep(1);
+        }
         state.ResumeTiming();
     }
+    state.counters["longest_event_ms"] = double(longest) / 1e6;
 }
 
 // A post into the numbers data set as the window has it (ordered by NUM),

@@ -179,6 +179,8 @@ void TPhoneBook::CloseTables() {
         tables_[i].Close();
     }
     tables_[TableNums].Written = nullptr;
+    rereading_ = false;
+    ++rereadTicket_;
     index_ = TNumberIndex();
     indexValid_ = building_ = false;
     ++buildTicket_; // a build still running is not wanted any more
@@ -249,8 +251,15 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
         // Not while another program swaps the tables: the next check rereads them.
         const PhoneBookSwap::TFolderLock lock(folder_, PhoneBookSwap::TFolderLock::Shared, 0);
         if (lock.Held() && !PhoneBookSwap::Pending(folder_))
-            for (TTableId id : {TableNums, TableFirms, TableRepres})
-                tables_[id].ReloadIfChanged();
+            for (TTableId id : {TableNums, TableFirms, TableRepres}) {
+                TDbfTable& t = tables_[id];
+                // A big numbers table is read on the worker thread too.
+                if (id == TableNums && IndexInBackground && t.Count() > kSyncIndexLimit && t.CanReadAside()) {
+                    if (!rereading_ && t.ChangedOnDisk()) StartNumsReread();
+                } else {
+                    t.ReloadIfChanged();
+                }
+            }
         reloadCheck_.start();
     }
     const TDbfTable& nums = tables_[TableNums];
@@ -298,6 +307,27 @@ QString TPhoneBook::Damage() const {
     for (int i = 0; i < TableCount; ++i)
         if (!tables_[i].Damage().isEmpty()) damage << tables_[i].Damage();
     return damage.join(u' ');
+}
+
+void TPhoneBook::StartNumsReread() {
+    rereading_ = true;
+    const quint64 ticket = ++rereadTicket_;
+    QPointer<TPhoneBook> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, path = tables_[TableNums].Path()] {
+        TDbfTable::TAsideRead read = TDbfTable::ReadAside(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, read = std::move(read)]() mutable {
+                if (self && ticket == self->rereadTicket_ && self->open_) {
+                    self->rereading_ = false;
+                    // Taken in only while the file is as read; else the next check reads again.
+                    if (self->tables_[TableNums].Adopt(std::move(read))) self->StartIndexBuild();
+                } else {
+                    TDbfTable().Adopt(std::move(read)); // only closes its descriptor
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool TPhoneBook::IndexReadyNow() const {

@@ -132,6 +132,10 @@ private:
     // The number index: built from the whole table (at once, or on a worker
     // thread for big tables), then kept up by this program's own writes.
     void StartIndexBuild();
+    // Rereads the numbers table, changed by another program, on the worker thread.
+    void StartNumsReread();
+    bool rereading_ = false;
+    quint64 rereadTicket_ = 0;
     void IndexBuilt(quint64 ticket, TNumberIndex index);
     void NumsWritten(const TDbfTable::TWrite& write);
     struct TIndexDelta {

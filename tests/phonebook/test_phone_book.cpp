@@ -39,6 +39,31 @@ QString ScanLookup(TPhoneBook& book, const QString& number, const QString& def, 
     return def;
 }
 
+// A firm "Big" with more numbers than are indexed at once: 600000000, 600000001 ...
+void WriteBigBook(const QTemporaryDir& dir) {
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const int firm = AddFirm(book, "Big");
+    TDbfTable& nums = book.Table(TPhoneBook::TableNums);
+    TDbfRecordBuffer b = nums.BlankRecord();
+    nums.SetBufferValue(b, nums.FieldIndex(u"IDF"), firm);
+    nums.SetBufferValue(b, nums.FieldIndex(u"IDR"), 0);
+    nums.SetBufferValue(b, nums.FieldIndex(u"TYPE"), "T");
+    QByteArray bytes = ReadFile(nums.Path());
+    bytes.chop(1); // the end mark
+    const int records = TPhoneBook::kSyncIndexLimit + 1000;
+    for (int i = 0; i < records; ++i) {
+        nums.SetBufferValue(b, nums.FieldIndex(u"NUM"), QString::number(600000000 + i));
+        bytes += b.bytes;
+    }
+    bytes += char(0x1A);
+    bytes[4] = char(records & 0xFF);
+    bytes[5] = char((records >> 8) & 0xFF);
+    bytes[6] = char((records >> 16) & 0xFF);
+    book.CloseTables();
+    QVERIFY(WriteFile(dir.filePath("Nums.dbf"), bytes));
+}
+
 } // namespace
 
 class TestPhoneBook : public QObject {
@@ -62,6 +87,7 @@ private slots:
     void emptyTitleAfterLeavesNoComma();
     void ownWritesUpdateTheIndexInPlace();
     void bigIndexIsBuiltOffTheCaller();
+    void bigTableWrittenElsewhereIsReadOffTheCaller();
     void damageIsReported();
 };
 
@@ -386,29 +412,8 @@ void TestPhoneBook::ownWritesUpdateTheIndexInPlace() {
 // meanwhile, and the ready signal tells when to ask again.
 void TestPhoneBook::bigIndexIsBuiltOffTheCaller() {
     QTemporaryDir dir;
-    {
-        TPhoneBook book;
-        QVERIFY(book.OpenTables(dir.path()));
-        const int firm = AddFirm(book, "Big");
-        TDbfTable& nums = book.Table(TPhoneBook::TableNums);
-        TDbfRecordBuffer b = nums.BlankRecord();
-        nums.SetBufferValue(b, nums.FieldIndex(u"IDF"), firm);
-        nums.SetBufferValue(b, nums.FieldIndex(u"IDR"), 0);
-        nums.SetBufferValue(b, nums.FieldIndex(u"TYPE"), "T");
-        QByteArray bytes = ReadFile(nums.Path());
-        bytes.chop(1); // the end mark
-        const int records = TPhoneBook::kSyncIndexLimit + 1000;
-        for (int i = 0; i < records; ++i) {
-            nums.SetBufferValue(b, nums.FieldIndex(u"NUM"), QString::number(600000000 + i));
-            bytes += b.bytes;
-        }
-        bytes += char(0x1A);
-        bytes[4] = char(records & 0xFF);
-        bytes[5] = char((records >> 8) & 0xFF);
-        bytes[6] = char((records >> 16) & 0xFF);
-        book.CloseTables();
-        QVERIFY(WriteFile(dir.filePath("Nums.dbf"), bytes));
-    }
+    WriteBigBook(dir);
+    if (QTest::currentTestFailed()) return;
     TPhoneBook book;
     QVERIFY(book.OpenTables(dir.path()));
     QSignalSpy ready(&book, &TPhoneBook::IndexReady);
@@ -423,6 +428,33 @@ void TestPhoneBook::bigIndexIsBuiltOffTheCaller() {
     QVERIFY(again.wait(20000));
     QCOMPARE(book.LookupName("777000111", "?", "("), QString("Big"));
     QCOMPARE(book.LookupName("600000007", "?", "("), QString("Big"));
+}
+
+// Another program's new number in a big table: the look-up does not read
+// the table itself, the worker does, and the ready signal follows.
+void TestPhoneBook::bigTableWrittenElsewhereIsReadOffTheCaller() {
+    QTemporaryDir dir;
+    WriteBigBook(dir);
+    if (QTest::currentTestFailed()) return;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
+    QCOMPARE(book.LookupName("600000005", "?", "("), QString("?"));
+    QVERIFY(ready.wait(20000));
+    const int count = book.Table(TPhoneBook::TableNums).Count();
+    {
+        TPhoneBook other;
+        other.IndexInBackground = false;
+        QVERIFY(other.OpenTables(dir.path()));
+        QVERIFY(AddNum(other, 1, 0, "M", "0777123123"));
+    }
+    QTest::qWait(300); // past the interval of checking the files
+    QCOMPARE(book.LookupName("777123123", "?", "("), QString("?"));
+    QCOMPARE(book.Table(TPhoneBook::TableNums).Count(), count);       // not read in the call
+    QCOMPARE(book.LookupName("600000005", "?", "("), QString("Big")); // the old index serves
+    QVERIFY(ready.wait(20000));
+    QCOMPARE(book.Table(TPhoneBook::TableNums).Count(), count + 1);
+    QCOMPARE(book.LookupName("777123123", "?", "("), QString("Big"));
 }
 
 // A cut table, a count past the end and memo pointers past the end of the

@@ -10,8 +10,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -307,6 +311,51 @@ bool TDbfTable::ReloadIfChanged() {
     }
     // A damaged file keeps what was read before; writes then report the fault.
     return Reload(nullptr);
+}
+
+bool TDbfTable::ChangedOnDisk() const {
+    if (!open_ || !file_.IsOpen()) return false;
+    const TFileHandle::TStamp now = TFileHandle::PathStamp(path_);
+    return now.size >= 0 && !(now == stamp_);
+}
+
+TDbfTable::TAsideRead TDbfTable::ReadAside(const QString& path) {
+    TAsideRead read;
+    read.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (read.fd < 0 || ::fstat(read.fd, &st) != 0) return read;
+    read.stamp.dev = st.st_dev;
+    read.stamp.ino = st.st_ino;
+    read.stamp.size = st.st_size;
+    read.stamp.mtime = st.st_mtim;
+    if (st.st_size > qint64(1) << 31) return read;
+    read.bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < read.bytes.size()) {
+        const ssize_t n =
+            ::pread(read.fd, read.bytes.data() + done, size_t(read.bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return read;
+        done += n;
+    }
+    read.ok = true;
+    return read;
+}
+
+bool TDbfTable::Adopt(TAsideRead read) {
+    // Closing a descriptor drops this process's locks on the file: done
+    // here, on the table's thread, where no write is under way.
+    if (read.fd >= 0) ::close(read.fd);
+    if (!read.ok || !CanReadAside() || !(TFileHandle::PathStamp(path_) == read.stamp)) return false;
+    if (read.stamp.ino != stamp_.ino || read.stamp.dev != stamp_.dev) {
+        file_.Close(); // replaced by a new file: follow it
+        if (!file_.Open(path_) || !(file_.Stamp() == read.stamp)) return false;
+    }
+    // A damaged file keeps what was read before; writes then report the fault.
+    if (!Parse(std::move(read.bytes), nullptr)) return false;
+    stamp_ = read.stamp;
+    FindDamage();
+    return true;
 }
 
 bool TDbfTable::BeginWrite(int recordLength, QString* error) {

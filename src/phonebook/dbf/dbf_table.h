@@ -85,6 +85,21 @@ public:
     // Rereads the table when another process changed or replaced it; true
     // when the content may have changed.
     bool ReloadIfChanged();
+
+    // The same reread in two halves, so that reading a big file can happen
+    // on another thread: ReadAside reads the file a path names now (any
+    // thread); Adopt takes that in (the table's thread) when the file is
+    // still as read. Only for tables without memo fields.
+    struct TAsideRead {
+        int fd = -1; // closed by Adopt (on the table's thread, between writes)
+        TFileHandle::TStamp stamp;
+        QByteArray bytes;
+        bool ok = false;
+    };
+    bool ChangedOnDisk() const;
+    bool CanReadAside() const { return open_ && !hasMemoFields_; }
+    static TAsideRead ReadAside(const QString& path);
+    bool Adopt(TAsideRead read);
     // Changes whenever the records change (own writes and rereads).
     quint64 Generation() const { return generation_; }
     // The records' bytes from RecordsOffset() on, shared (not copied) until the table changes.
