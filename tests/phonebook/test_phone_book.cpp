@@ -64,6 +64,18 @@ void WriteBigBook(const QTemporaryDir& dir) {
     QVERIFY(WriteFile(dir.filePath("Nums.dbf"), bytes));
 }
 
+// Opens that book: the first look-up gives the default while the index is
+// built on the worker, the ready signal follows, then the name is there.
+void OpenBigBook(const QTemporaryDir& dir, TPhoneBook& book) {
+    WriteBigBook(dir);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(book.OpenTables(dir.path()));
+    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
+    QCOMPARE(book.LookupName("600000005", "?", "("), QString("?"));
+    QVERIFY(ready.wait(20000));
+    QCOMPARE(book.LookupName("600000005", "?", "("), QString("Big"));
+}
+
 } // namespace
 
 class TestPhoneBook : public QObject {
@@ -412,14 +424,9 @@ void TestPhoneBook::ownWritesUpdateTheIndexInPlace() {
 // meanwhile, and the ready signal tells when to ask again.
 void TestPhoneBook::bigIndexIsBuiltOffTheCaller() {
     QTemporaryDir dir;
-    WriteBigBook(dir);
-    if (QTest::currentTestFailed()) return;
     TPhoneBook book;
-    QVERIFY(book.OpenTables(dir.path()));
-    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
-    QCOMPARE(book.LookupName("600000005", "?", "("), QString("?"));
-    QVERIFY(ready.wait(20000));
-    QCOMPARE(book.LookupName("600000005", "?", "("), QString("Big"));
+    OpenBigBook(dir, book);
+    if (QTest::currentTestFailed()) return;
     // A number written while the index is built is not lost.
     QVERIFY(book.OpenTables(dir.path()));
     QSignalSpy again(&book, &TPhoneBook::IndexReady);
@@ -434,13 +441,9 @@ void TestPhoneBook::bigIndexIsBuiltOffTheCaller() {
 // the table itself, the worker does, and the ready signal follows.
 void TestPhoneBook::bigTableWrittenElsewhereIsReadOffTheCaller() {
     QTemporaryDir dir;
-    WriteBigBook(dir);
-    if (QTest::currentTestFailed()) return;
     TPhoneBook book;
-    QVERIFY(book.OpenTables(dir.path()));
-    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
-    QCOMPARE(book.LookupName("600000005", "?", "("), QString("?"));
-    QVERIFY(ready.wait(20000));
+    OpenBigBook(dir, book);
+    if (QTest::currentTestFailed()) return;
     const int count = book.Table(TPhoneBook::TableNums).Count();
     {
         TPhoneBook other;
@@ -452,6 +455,7 @@ void TestPhoneBook::bigTableWrittenElsewhereIsReadOffTheCaller() {
     QCOMPARE(book.LookupName("777123123", "?", "("), QString("?"));
     QCOMPARE(book.Table(TPhoneBook::TableNums).Count(), count);       // not read in the call
     QCOMPARE(book.LookupName("600000005", "?", "("), QString("Big")); // the old index serves
+    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
     QVERIFY(ready.wait(20000));
     QCOMPARE(book.Table(TPhoneBook::TableNums).Count(), count + 1);
     QCOMPARE(book.LookupName("777123123", "?", "("), QString("Big"));
