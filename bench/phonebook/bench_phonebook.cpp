@@ -316,8 +316,14 @@ void BM_Post_RebuildView(benchmark::State& state) {
 void BM_Post_DataSet(benchmark::State& state) {
     TBook& b = Book(int(state.range(0)));
     TDbfDataSet& nums = b.book.Nums();
+    // What other benchmarks appended is read, and the view built, before the posts are timed.
+    nums.Refresh();
     nums.SetIndexName(QStringLiteral("NUM"));
-    nums.First(); // the view is built before the posts are timed
+    nums.First();
+    // The number index is current and follows each post, as in the program
+    // (where a rebuild after many posts goes to the worker thread).
+    b.Index(QStringLiteral("601234567"));
+    b.book.IndexInBackground = true;
     int i = 0;
     for (auto _ : state) {
         if (i % 2) {
@@ -326,9 +332,12 @@ void BM_Post_DataSet(benchmark::State& state) {
         } else {
             nums.SetRecNo(i % nums.RecordCount());
         }
-        nums.SetValue(u"NUM", QStringLiteral("06%1").arg(i++ * 7919 % 100000000));
+        nums.SetValue(u"NUM", QStringLiteral("06%1").arg(i++ * 7919 % 100000000, 8, 10, QLatin1Char('0')));
         if (!b.book.PostNum(true, 1, 0)) state.SkipWithError("the post failed");
     }
+    b.book.IndexInBackground = false;
+    if (b.Index(nums.Text(u"NUM")) == QStringLiteral("?"))
+        state.SkipWithError("the posted number is not found");
     // The view is the one a fresh build gives.
     TDbfDataSet fresh;
     fresh.Attach(&b.book.Table(TPhoneBook::TableNums), TPhoneBook::IndexesOf(TPhoneBook::TableNums));
