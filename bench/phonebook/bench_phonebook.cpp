@@ -246,6 +246,32 @@ void BM_Open_Tables(benchmark::State& state) {
     }
 }
 
+// Opening on the worker thread: the time is the whole open; the counter is
+// the longest the caller's thread was held (the call, then taking the
+// tables in and starting the index build).
+void BM_Open_InBackground(benchmark::State& state) {
+    const QString folder = Book(int(state.range(0))).book.Folder();
+    qint64 longest = 0;
+    for (auto _ : state) {
+        TPhoneBook book;
+        QElapsedTimer held;
+        held.start();
+        book.OpenTablesInBackground(folder);
+        longest = std::max(longest, held.nsecsElapsed());
+        while (!book.TablesOpen()) {
+            held.restart();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            longest = std::max(longest, held.nsecsElapsed());
+            QThread::usleep(200);
+        }
+        state.PauseTiming();
+        while (!book.IndexReadyNow()) // the build ends before the book goes
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
+    }
+    state.counters["longest_held_ms"] = double(longest) / 1e6;
+}
+
 // Resident memory of a freshly opened phone book, then with its index built.
 void BM_Memory(benchmark::State& state) {
     const QString folder = Book(int(state.range(0))).book.Folder();
@@ -376,6 +402,7 @@ BENCHMARK(BM_Lookup_Index)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_IndexBuild)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_ReadBytes)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_Tables)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_InBackground)->Arg(kSmall)->Arg(kLarge)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstLookup_AfterOtherWrite)
     ->Arg(kSmall)
     ->Arg(kLarge)

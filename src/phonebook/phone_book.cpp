@@ -105,17 +105,60 @@ TPhoneBook::~TPhoneBook() {
     CloseTables();
 }
 
-bool TPhoneBook::OpenOne(TTableId id, QString* error) {
+bool TPhoneBook::OpenOne(const QString& folder, TTableId id, TDbfTable& table, QString* error) {
     bool exists = false;
-    const QString path = FindFile(folder_, FileName(id), &exists);
+    const QString path = FindFile(folder, FileName(id), &exists);
     if (!exists && !TDbfTable::Create(path, FieldsOf(id), error)) return false;
-    if (!tables_[id].Open(path, error)) return false;
+    if (!table.Open(path, error)) return false;
     for (const TDbfField& need : FieldsOf(id)) {
-        const int f = tables_[id].FieldIndex(need.name);
-        if (f < 0 || TypeClass(tables_[id].Fields()[f].type) != TypeClass(need.type)) {
+        const int f = table.FieldIndex(need.name);
+        if (f < 0 || TypeClass(table.Fields()[f].type) != TypeClass(need.type)) {
             *error = QStringLiteral("the field %1 is missing or of another type").arg(need.name);
-            tables_[id].Close();
+            table.Close();
             return false;
+        }
+    }
+    return true;
+}
+
+bool TPhoneBook::OpenFiles(const QString& folder, TDbfTable (&tables)[TableCount], QString* error) {
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("The phone book folder %1 cannot be created.")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    // An import of another process is never met half done: it swaps under
+    // this lock, and what a killed one left is completed first.
+    PhoneBookSwap::TFolderLock lock(folder, PhoneBookSwap::TFolderLock::Exclusive, kSwapWaitMs);
+    QString recovery;
+    if (!lock.Held()) {
+        *error = QStringLiteral("The phone book in %1 is being replaced by an import; try again.")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if (!PhoneBookSwap::Recover(folder, &recovery)) {
+        *error = QStringLiteral("The phone book in %1 cannot be opened: %2. Nothing was changed.")
+                     .arg(QDir::toNativeSeparators(folder), recovery);
+        return false;
+    }
+    // Existing tables first: when one of them cannot be read, nothing is created.
+    bool exists[TableCount];
+    for (int i = 0; i < TableCount; ++i)
+        FindFile(folder, FileName(TTableId(i)), &exists[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < TableCount; ++i) {
+            if (exists[i] != (pass == 0)) continue;
+            QString why;
+            if (!OpenOne(folder, TTableId(i), tables[i], &why)) {
+                bool found = false;
+                const QString path = FindFile(folder, FileName(TTableId(i)), &found);
+                *error = QStringLiteral("The phone book file %1 could not be opened: %2. "
+                                        "The phone book stays closed and the file was left as it is.")
+                             .arg(QDir::toNativeSeparators(path), why);
+                for (int k = 0; k < TableCount; ++k)
+                    tables[k].Close();
+                return false;
+            }
         }
     }
     return true;
@@ -125,55 +168,71 @@ bool TPhoneBook::OpenTables(const QString& folder) {
     CloseTables();
     openError_.clear();
     folder_ = folder.endsWith(u'/') ? folder : folder + u'/';
-    if (!QDir().mkpath(folder_)) {
-        openError_ = QStringLiteral("The phone book folder %1 cannot be created.")
-                         .arg(QDir::toNativeSeparators(folder_));
-        return false;
-    }
-    // An import of another process is never met half done: it swaps under
-    // this lock, and what a killed one left is completed first.
-    PhoneBookSwap::TFolderLock lock(folder_, PhoneBookSwap::TFolderLock::Exclusive, kSwapWaitMs);
-    QString recovery;
-    if (!lock.Held()) {
-        openError_ = QStringLiteral("The phone book in %1 is being replaced by an import; try again.")
-                         .arg(QDir::toNativeSeparators(folder_));
-        return false;
-    }
-    if (!PhoneBookSwap::Recover(folder_, &recovery)) {
-        openError_ = QStringLiteral("The phone book in %1 cannot be opened: %2. Nothing was changed.")
-                         .arg(QDir::toNativeSeparators(folder_), recovery);
-        return false;
-    }
-    // Existing tables first: when one of them cannot be read, nothing is created.
-    bool exists[TableCount];
-    for (int i = 0; i < TableCount; ++i)
-        FindFile(folder_, FileName(TTableId(i)), &exists[i]);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < TableCount; ++i) {
-            if (exists[i] != (pass == 0)) continue;
-            QString error;
-            if (!OpenOne(TTableId(i), &error)) {
-                bool found = false;
-                const QString path = FindFile(folder_, FileName(TTableId(i)), &found);
-                openError_ = QStringLiteral("The phone book file %1 could not be opened: %2. "
-                                            "The phone book stays closed and the file was left as it is.")
-                                 .arg(QDir::toNativeSeparators(path), error);
-                CloseTables();
-                return false;
-            }
-        }
-    }
+    if (!OpenFiles(folder_, tables_, &openError_)) return false;
+    TablesOpened();
+    ComputeNextIds();
+    return true;
+}
+
+void TPhoneBook::TablesOpened() {
     for (int i = 0; i < TableCount; ++i)
         sets_[i].Attach(&tables_[i], IndexesOf(TTableId(i)));
     tables_[TableNums].Written = [this](const TDbfTable::TWrite& w) { NumsWritten(w); };
     Nums().SetIndexName(QStringLiteral("NUM"));
     open_ = true;
-    ComputeNextIds();
     Firms().First();
-    return true;
+}
+
+namespace {
+// Tables opened on the worker thread, handed to the phone book's thread.
+struct TOpenedAside {
+    TDbfTable tables[TPhoneBook::TableCount];
+    QString error;
+    bool ok = false;
+    int nextFirmId = 1, nextRepreId = 1;
+};
+} // namespace
+
+void TPhoneBook::OpenTablesInBackground(const QString& folder) {
+    CloseTables();
+    openError_.clear();
+    folder_ = folder.endsWith(u'/') ? folder : folder + u'/';
+    const quint64 ticket = ++openTicket_;
+    QPointer<TPhoneBook> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, folder = folder_] {
+        auto opened = std::make_shared<TOpenedAside>();
+        opened->ok = OpenFiles(folder, opened->tables, &opened->error);
+        if (opened->ok) {
+            opened->nextFirmId = NextId(opened->tables[TableFirms]);
+            opened->nextRepreId = NextId(opened->tables[TableRepres]);
+        }
+        // The tables (and their descriptors) go to the phone book's thread,
+        // which alone closes them: closing one drops the process's locks.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, opened = std::move(opened)] {
+                if (!self || ticket != self->openTicket_) return;
+                if (!opened->ok) {
+                    self->openError_ = opened->error;
+                    emit self->Opened(false);
+                    return;
+                }
+                for (int i = 0; i < TableCount; ++i)
+                    self->tables_[i].Swap(opened->tables[i]);
+                self->NextFirmId = opened->nextFirmId;
+                self->NextRepreId = opened->nextRepreId;
+                self->TablesOpened();
+                emit self->Opened(true);
+                if (!self || !self->open_) return; // closed or gone in a slot
+                self->StartIndexBuild();
+                if (self->IndexReadyNow()) emit self->IndexReady();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TPhoneBook::CloseTables() {
+    ++openTicket_; // a background open still running is not wanted any more
     for (int i = 0; i < TableCount; ++i) {
         sets_[i].Detach();
         tables_[i].Close();
@@ -189,17 +248,18 @@ void TPhoneBook::CloseTables() {
     open_ = false;
 }
 
+int TPhoneBook::NextId(const TDbfTable& t) {
+    const int f = t.FieldIndex(u"ID");
+    double highest = 0;
+    for (int rec = 0; rec < t.Count(); ++rec)
+        if (!t.IsDeleted(rec)) highest = qMax(highest, t.Number(rec, f));
+    return highest < 2147483647.0 ? int(highest) + 1 : 2147483647;
+}
+
 void TPhoneBook::ComputeNextIds() {
     if (!open_) return;
-    for (TTableId id : {TableFirms, TableRepres}) {
-        const TDbfTable& t = tables_[id];
-        const int f = t.FieldIndex(u"ID");
-        double highest = 0;
-        for (int rec = 0; rec < t.Count(); ++rec)
-            if (!t.IsDeleted(rec)) highest = qMax(highest, t.Number(rec, f));
-        const int next = highest < 2147483647.0 ? int(highest) + 1 : 2147483647;
-        (id == TableFirms ? NextFirmId : NextRepreId) = next;
-    }
+    NextFirmId = NextId(tables_[TableFirms]);
+    NextRepreId = NextId(tables_[TableRepres]);
 }
 
 int TPhoneBook::FindById(TTableId id, int value) const {

@@ -49,6 +49,11 @@ public:
     // A table that exists but cannot be read (or lacks a field the phone book
     // needs) is left untouched: nothing is opened and OpenError() names it.
     bool OpenTables(const QString& folder);
+    // The same on the worker thread: the tables are read there and taken in
+    // on this object's thread, then Opened tells how it went (OpenError()
+    // says why it failed). Meanwhile the phone book is closed and LookupName
+    // gives the default name; IndexReady follows once names can be found.
+    void OpenTablesInBackground(const QString& folder);
     void CloseTables();
     bool TablesOpen() const { return open_; }
     QString Folder() const { return folder_; }
@@ -114,12 +119,19 @@ public:
     bool Reindex(QString* error = nullptr);
 
 signals:
+    void Opened(bool ok);
     // The number index became ready after a build on the worker thread:
     // names looked up meanwhile (the default given) can be looked up again.
     void IndexReady();
 
 private:
-    bool OpenOne(TTableId id, QString* error);
+    static bool OpenOne(const QString& folder, TTableId id, TDbfTable& table, QString* error);
+    // Locks the folder, completes an unfinished import and opens (or
+    // creates) the four tables; any thread.
+    static bool OpenFiles(const QString& folder, TDbfTable (&tables)[TableCount], QString* error);
+    static int NextId(const TDbfTable& table);
+    void TablesOpened();
+    quint64 openTicket_ = 0;
     bool DeleteWhere(TTableId id, int firmId, int repreId, QString* error);
     int FindById(TTableId id, int value) const;
     QString Key(const QString& text) const;

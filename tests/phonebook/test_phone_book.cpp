@@ -100,6 +100,7 @@ private slots:
     void ownWritesUpdateTheIndexInPlace();
     void bigIndexIsBuiltOffTheCaller();
     void bigTableWrittenElsewhereIsReadOffTheCaller();
+    void openingInTheBackground();
     void damageIsReported();
 };
 
@@ -459,6 +460,35 @@ void TestPhoneBook::bigTableWrittenElsewhereIsReadOffTheCaller() {
     QVERIFY(ready.wait(20000));
     QCOMPARE(book.Table(TPhoneBook::TableNums).Count(), count + 1);
     QCOMPARE(book.LookupName("777123123", "?", "("), QString("Big"));
+}
+
+// The tables are read on the worker thread; the book stays closed (default
+// names) until Opened, and IndexReady follows when names can be found.
+void TestPhoneBook::openingInTheBackground() {
+    TPhoneBook book;
+    QSignalSpy opened(&book, &TPhoneBook::Opened);
+    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
+    book.OpenTablesInBackground(dir_.path());
+    QVERIFY(!book.TablesOpen());
+    QCOMPARE(book.LookupName("601234567", "?", "("), QString("?"));
+    QVERIFY(opened.wait(20000));
+    QCOMPARE(opened.takeFirst().at(0).toBool(), true);
+    QVERIFY(book.TablesOpen());
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(book.LookupName("601234567", "?", "("), QString("Alpha(Gamma)"));
+    QCOMPARE(book.NextFirmId, book_.NextFirmId);
+    QVERIFY(AddNum(book, 1, 0, "T", "0601777888")); // and it writes like one opened at once
+    QCOMPARE(book.LookupName("601777888", "?", "("), QString("Gamma"));
+    QVERIFY(book.Nums().Locate({{"NUM", "0601777888"}}));
+    QVERIFY(book.Nums().Delete());
+    // A folder that cannot be opened says so.
+    QTemporaryDir bad;
+    QVERIFY(WriteFile(bad.filePath("Nums.dbf"), "garbage"));
+    book.OpenTablesInBackground(bad.path());
+    QVERIFY(opened.wait(20000));
+    QCOMPARE(opened.takeFirst().at(0).toBool(), false);
+    QVERIFY(book.OpenError().contains("Nums.dbf"));
+    QVERIFY(!book.TablesOpen());
 }
 
 // A cut table, a count past the end and memo pointers past the end of the

@@ -145,6 +145,27 @@ void TDbfTable::Close() {
     ++generation_;
 }
 
+void TDbfTable::Swap(TDbfTable& other) noexcept {
+    std::swap(open_, other.open_);
+    path_.swap(other.path_);
+    file_.Swap(other.file_);
+    std::swap(stamp_, other.stamp_);
+    memo_.Swap(other.memo_);
+    std::swap(hasMemoFields_, other.hasMemoFields_);
+    header_.swap(other.header_);
+    fields_.swap(other.fields_);
+    fieldIndex_.swap(other.fieldIndex_);
+    std::swap(headerLength_, other.headerLength_);
+    std::swap(recordLength_, other.recordLength_);
+    std::swap(count_, other.count_);
+    std::swap(stated_, other.stated_);
+    std::swap(present_, other.present_);
+    data_.swap(other.data_);
+    std::swap(codePage_, other.codePage_);
+    damage_.swap(other.damage_);
+    generation_ = other.generation_ = std::max(generation_, other.generation_) + 1;
+}
+
 bool TDbfTable::Reload(QString* error) {
     const TFileHandle::TStamp stamp = file_.Stamp();
     QByteArray bytes;

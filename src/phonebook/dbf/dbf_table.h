@@ -48,6 +48,9 @@ public:
     // Reads a table from bytes without a file (tests, fuzzing); read-only.
     bool OpenBytes(const QByteArray& table, const QByteArray& memo, QString* error);
     void Close();
+    // Exchanges what two tables hold (a table opened on another thread is
+    // taken over so); observers stay, and both generations move on.
+    void Swap(TDbfTable& other) noexcept;
     bool IsOpen() const { return open_; }
     // What of the files could not be read (records past the end, memos
     // outside the memo file), in words; empty when all was readable.

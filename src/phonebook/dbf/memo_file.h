@@ -20,6 +20,13 @@ public:
     // A memo file held only in memory (tests, fuzzing); read-only.
     bool OpenBytes(const QByteArray& bytes, QString* error);
     void Close();
+    void Swap(TMemoFile& other) noexcept {
+        file_.Swap(other.file_);
+        path_.swap(other.path_);
+        bytes_.swap(other.bytes_);
+        std::swap(blockSize_, other.blockSize_);
+        std::swap(stamp_, other.stamp_);
+    }
     bool IsOpen() const { return file_.IsOpen() || !bytes_.isEmpty(); }
     bool Writable() const { return file_.Writable(); }
     QString Path() const { return path_; }
