@@ -197,6 +197,11 @@ bool Recover(const QString& folder, QString* error) {
     for (const QString& name :
          dir.entryList({kWorkPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!InUse(dir.filePath(name))) QDir(dir.filePath(name)).removeRecursively();
+    // Earlier versions set the old tables aside in ".previous-" folders; an
+    // empty one goes, one that still holds tables is left for the user.
+    for (const QString& name :
+         dir.entryList({QStringLiteral(".previous-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        dir.rmdir(name);
     return true;
 }
 

@@ -73,6 +73,7 @@ class TestImportSwap : public QObject {
 private slots:
     void killedAtEveryStepLeavesOneWholeBook();
     void openingWaitsForTheSwap();
+    void unreadableJournalOpensNothing();
 };
 
 void TestImportSwap::killedAtEveryStepLeavesOneWholeBook() {
@@ -113,6 +114,8 @@ void TestImportSwap::killedAtEveryStepLeavesOneWholeBook() {
                      qPrintable(QString("step %1 left %2").arg(step).arg(name)));
         if (!killed) break;
     }
+    qInfo("killed at %d steps: the old book stayed %d times, the new one %d times", killedOld + killedNew,
+          killedOld, killedNew);
     QVERIFY(killedOld > 0 && killedNew > 0);
 }
 
@@ -141,6 +144,18 @@ void TestImportSwap::openingWaitsForTheSwap() {
             QString::fromUtf8(opener.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(seen, newContent);
     }
+}
+
+// A journal that cannot be read: the tables it names may be half swapped,
+// so nothing is opened and no table is created over them.
+void TestImportSwap::unreadableJournalOpensNothing() {
+    QTemporaryDir dir;
+    QVERIFY(
+        WriteFile(dir.filePath(".phonebook-swap"), "lindar phone book swap 1\nmove\t../x\tFirms.dbf\nend\n"));
+    TPhoneBook book;
+    QVERIFY(!book.OpenTables(dir.path()));
+    QVERIFY2(book.OpenError().contains("journal"), qPrintable(book.OpenError()));
+    QCOMPARE(Entries(dir.path()).filter(".dbf"), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestImportSwap)
