@@ -1,5 +1,6 @@
 // The import on arbitrary text files, then an export and caller look-ups.
-// The input holds the seven files separated by NUL bytes.
+// The input holds the seven files separated by NUL bytes; a file the input
+// does not reach is there but empty (an import refuses missing ".txt" files).
 #include "phonebook/phone_book.h"
 #include "phonebook/text_transfer.h"
 
@@ -16,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!dir.isValid()) return 0;
     const QList<QByteArray> parts =
         QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\0');
-    for (int i = 0; i < 7 && i < parts.size(); ++i) {
+    for (int i = 0; i < 7; ++i) {
+        const QByteArray content = i < parts.size() ? parts[i] : QByteArray();
         QFile f(dir.filePath(QLatin1String(kFiles[i])));
-        if (!f.open(QIODevice::WriteOnly) || f.write(parts[i]) != parts[i].size()) return 0;
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) return 0;
     }
     TPhoneBook book;
     if (!book.OpenTables(dir.path())) __builtin_trap();

@@ -2,11 +2,8 @@
 
 bool TImportLineReader::Next(QByteArray* line) {
     if (pos_ >= bytes_.size()) return false;
-    const qsizetype limit = qMin<qsizetype>(bytes_.size(), pos_ + kBufferSize - 1);
-    qsizetype end = pos_;
-    while (end < limit && bytes_[end] != '\n')
-        ++end;
-    if (end < limit) ++end; // take the line feed
+    const qsizetype feed = bytes_.indexOf('\n', pos_);
+    const qsizetype end = feed < 0 ? bytes_.size() : feed + 1;
     *line = bytes_.mid(pos_, end - pos_);
     pos_ = end;
     return true;

@@ -3,14 +3,11 @@
 #include <QByteArray>
 #include <QList>
 
-// Reads the lines of an import file as a 500-byte line buffer does: a line
-// ends after its line feed, and a longer line is cut after 499 bytes, its
-// rest read as a further line. Fields end at each ";" in turn; a field not
-// followed by ";" reads as empty.
+// Reads the lines of an import file: a line ends after its line feed,
+// whatever its length. Fields end at each ";" in turn; a field not followed
+// by ";" reads as empty.
 class TImportLineReader {
 public:
-    static constexpr int kBufferSize = 500;
-
     explicit TImportLineReader(const QByteArray& bytes) : bytes_(bytes) {}
     // The next line with its line break, if any; false at the end.
     bool Next(QByteArray* line);

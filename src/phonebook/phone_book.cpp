@@ -1,12 +1,17 @@
 #include "phonebook/phone_book.h"
 
+#include "phonebook/table_swap.h"
+
 #include "platform/folders.h"
 #include "common/helpers.h"
 #include "common/texts.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -100,17 +105,60 @@ TPhoneBook::~TPhoneBook() {
     CloseTables();
 }
 
-bool TPhoneBook::OpenOne(TTableId id, QString* error) {
+bool TPhoneBook::OpenOne(const QString& folder, TTableId id, TDbfTable& table, QString* error) {
     bool exists = false;
-    const QString path = FindFile(folder_, FileName(id), &exists);
+    const QString path = FindFile(folder, FileName(id), &exists);
     if (!exists && !TDbfTable::Create(path, FieldsOf(id), error)) return false;
-    if (!tables_[id].Open(path, error)) return false;
+    if (!table.Open(path, error)) return false;
     for (const TDbfField& need : FieldsOf(id)) {
-        const int f = tables_[id].FieldIndex(need.name);
-        if (f < 0 || TypeClass(tables_[id].Fields()[f].type) != TypeClass(need.type)) {
+        const int f = table.FieldIndex(need.name);
+        if (f < 0 || TypeClass(table.Fields()[f].type) != TypeClass(need.type)) {
             *error = QStringLiteral("the field %1 is missing or of another type").arg(need.name);
-            tables_[id].Close();
+            table.Close();
             return false;
+        }
+    }
+    return true;
+}
+
+bool TPhoneBook::OpenFiles(const QString& folder, TDbfTable (&tables)[TableCount], QString* error) {
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("The phone book folder %1 cannot be created.")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    // An import of another process is never met half done: it swaps under
+    // this lock, and what a killed one left is completed first.
+    PhoneBookSwap::TFolderLock lock(folder, PhoneBookSwap::TFolderLock::Exclusive, kSwapWaitMs);
+    QString recovery;
+    if (!lock.Held()) {
+        *error = QStringLiteral("The phone book in %1 is being replaced by an import; try again.")
+                     .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    if (!PhoneBookSwap::Recover(folder, &recovery)) {
+        *error = QStringLiteral("The phone book in %1 cannot be opened: %2. Nothing was changed.")
+                     .arg(QDir::toNativeSeparators(folder), recovery);
+        return false;
+    }
+    // Existing tables first: when one of them cannot be read, nothing is created.
+    bool exists[TableCount];
+    for (int i = 0; i < TableCount; ++i)
+        FindFile(folder, FileName(TTableId(i)), &exists[i]);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < TableCount; ++i) {
+            if (exists[i] != (pass == 0)) continue;
+            QString why;
+            if (!OpenOne(folder, TTableId(i), tables[i], &why)) {
+                bool found = false;
+                const QString path = FindFile(folder, FileName(TTableId(i)), &found);
+                *error = QStringLiteral("The phone book file %1 could not be opened: %2. "
+                                        "The phone book stays closed and the file was left as it is.")
+                             .arg(QDir::toNativeSeparators(path), why);
+                for (int k = 0; k < TableCount; ++k)
+                    tables[k].Close();
+                return false;
+            }
         }
     }
     return true;
@@ -120,60 +168,98 @@ bool TPhoneBook::OpenTables(const QString& folder) {
     CloseTables();
     openError_.clear();
     folder_ = folder.endsWith(u'/') ? folder : folder + u'/';
-    if (!QDir().mkpath(folder_)) {
-        openError_ = QStringLiteral("The phone book folder %1 cannot be created.")
-                         .arg(QDir::toNativeSeparators(folder_));
-        return false;
-    }
-    // Existing tables first: when one of them cannot be read, nothing is created.
-    bool exists[TableCount];
-    for (int i = 0; i < TableCount; ++i)
-        FindFile(folder_, FileName(TTableId(i)), &exists[i]);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < TableCount; ++i) {
-            if (exists[i] != (pass == 0)) continue;
-            QString error;
-            if (!OpenOne(TTableId(i), &error)) {
-                bool found = false;
-                const QString path = FindFile(folder_, FileName(TTableId(i)), &found);
-                openError_ = QStringLiteral("The phone book file %1 could not be opened: %2. "
-                                            "The phone book stays closed and the file was left as it is.")
-                                 .arg(QDir::toNativeSeparators(path), error);
-                CloseTables();
-                return false;
-            }
-        }
-    }
-    for (int i = 0; i < TableCount; ++i)
-        sets_[i].Attach(&tables_[i], IndexesOf(TTableId(i)));
-    Nums().SetIndexName(QStringLiteral("NUM"));
-    open_ = true;
+    if (!OpenFiles(folder_, tables_, &openError_)) return false;
+    TablesOpened();
     ComputeNextIds();
-    Firms().First();
     return true;
 }
 
+void TPhoneBook::TablesOpened() {
+    for (int i = 0; i < TableCount; ++i)
+        sets_[i].Attach(&tables_[i], IndexesOf(TTableId(i)));
+    tables_[TableNums].Written = [this](const TDbfTable::TWrite& w) { NumsWritten(w); };
+    Nums().SetIndexName(QStringLiteral("NUM"));
+    open_ = true;
+    Firms().First();
+}
+
+namespace {
+// Tables opened on the worker thread, handed to the phone book's thread.
+struct TOpenedAside {
+    TDbfTable tables[TPhoneBook::TableCount];
+    QString error;
+    bool ok = false;
+    int nextFirmId = 1, nextRepreId = 1;
+};
+} // namespace
+
+void TPhoneBook::OpenTablesInBackground(const QString& folder) {
+    CloseTables();
+    openError_.clear();
+    folder_ = folder.endsWith(u'/') ? folder : folder + u'/';
+    const quint64 ticket = ++openTicket_;
+    QPointer<TPhoneBook> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, folder = folder_] {
+        auto opened = std::make_shared<TOpenedAside>();
+        opened->ok = OpenFiles(folder, opened->tables, &opened->error);
+        if (opened->ok) {
+            opened->nextFirmId = NextId(opened->tables[TableFirms]);
+            opened->nextRepreId = NextId(opened->tables[TableRepres]);
+        }
+        // The tables (and their descriptors) go to the phone book's thread,
+        // which alone closes them: closing one drops the process's locks.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, opened = std::move(opened)] {
+                if (!self || ticket != self->openTicket_) return;
+                if (!opened->ok) {
+                    self->openError_ = opened->error;
+                    emit self->Opened(false);
+                    return;
+                }
+                for (int i = 0; i < TableCount; ++i)
+                    self->tables_[i].Swap(opened->tables[i]);
+                self->NextFirmId = opened->nextFirmId;
+                self->NextRepreId = opened->nextRepreId;
+                self->TablesOpened();
+                emit self->Opened(true);
+                if (!self || !self->open_) return; // closed or gone in a slot
+                self->StartIndexBuild();
+                if (self->IndexReadyNow()) emit self->IndexReady();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void TPhoneBook::CloseTables() {
+    ++openTicket_; // a background open still running is not wanted any more
     for (int i = 0; i < TableCount; ++i) {
         sets_[i].Detach();
         tables_[i].Close();
     }
-    numberIndex_.Clear();
+    tables_[TableNums].Written = nullptr;
+    rereading_ = false;
+    ++rereadTicket_;
+    index_ = TNumberIndex();
+    indexValid_ = building_ = false;
+    ++buildTicket_; // a build still running is not wanted any more
+    pending_.clear();
     idGeneration_[0] = idGeneration_[1] = ~quint64(0);
     open_ = false;
 }
 
+int TPhoneBook::NextId(const TDbfTable& t) {
+    const int f = t.FieldIndex(u"ID");
+    double highest = 0;
+    for (int rec = 0; rec < t.Count(); ++rec)
+        if (!t.IsDeleted(rec)) highest = qMax(highest, t.Number(rec, f));
+    return highest < 2147483647.0 ? int(highest) + 1 : 2147483647;
+}
+
 void TPhoneBook::ComputeNextIds() {
     if (!open_) return;
-    for (TTableId id : {TableFirms, TableRepres}) {
-        const TDbfTable& t = tables_[id];
-        const int f = t.FieldIndex(u"ID");
-        double highest = 0;
-        for (int rec = 0; rec < t.Count(); ++rec)
-            if (!t.IsDeleted(rec)) highest = qMax(highest, t.Number(rec, f));
-        const int next = highest < 2147483647.0 ? int(highest) + 1 : 2147483647;
-        (id == TableFirms ? NextFirmId : NextRepreId) = next;
-    }
+    NextFirmId = NextId(tables_[TableFirms]);
+    NextRepreId = NextId(tables_[TableRepres]);
 }
 
 int TPhoneBook::FindById(TTableId id, int value) const {
@@ -222,14 +308,32 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
     // What another process wrote is seen within a moment; checking the files
     // on every call would cost more than the look-up itself.
     if (!reloadCheck_.isValid() || reloadCheck_.hasExpired(kReloadCheckMs)) {
-        for (TTableId id : {TableNums, TableFirms, TableRepres})
-            tables_[id].ReloadIfChanged();
+        // Not while another program swaps the tables: the next check rereads them.
+        const PhoneBookSwap::TFolderLock lock(folder_, PhoneBookSwap::TFolderLock::Shared, 0);
+        if (lock.Held() && !PhoneBookSwap::Pending(folder_))
+            for (TTableId id : {TableNums, TableFirms, TableRepres}) {
+                TDbfTable& t = tables_[id];
+                // A big numbers table is read on the worker thread too.
+                if (id == TableNums && IndexInBackground && t.Count() > kSyncIndexLimit && t.CanReadAside()) {
+                    if (!rereading_ && t.ChangedOnDisk()) StartNumsReread();
+                } else {
+                    t.ReloadIfChanged();
+                }
+            }
         reloadCheck_.start();
     }
     const TDbfTable& nums = tables_[TableNums];
-    numberIndex_.Update(nums);
-    const int row = numberIndex_.FirstMatch(ToDialPrefix(number));
-    if (row < 0) return defaultName;
+    const bool current = IndexReadyNow();
+    if (!current && !(building_ && buildGeneration_ == nums.Generation())) StartIndexBuild();
+    if (!indexValid_) return defaultName;
+    const QString normalised = NormalisedNumber(number);
+    const int row = index_.FirstMatch(normalised);
+    if (row < 0 || row >= nums.Count()) return defaultName;
+    // An index of older numbers serves until the new one is ready, for the
+    // records that still hold what it says.
+    if (!IndexReadyNow() &&
+        !TNumberIndex::Matches(TNumberIndex::TSource::Of(nums), nums.RecordView(row), normalised))
+        return defaultName;
     const int idf = int(nums.Number(row, nums.FieldIndex(u"IDF")));
     const int idr = int(nums.Number(row, nums.FieldIndex(u"IDR")));
     const int firm = FindById(TableFirms, idf);
@@ -248,9 +352,104 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
     }
     text += field(u"SURNAME");
     if (Show.FirstName) text += u' ' + field(u"NAME");
-    if (Show.TitleAfter) text += u',' + field(u"TITUL");
+    const QString titleAfter = field(u"TITUL");
+    if (Show.TitleAfter && !titleAfter.isEmpty()) text += u',' + titleAfter;
     if (separator == u"(") return text + u'(' + firmName + u')';
     return text + separator + firmName;
+}
+
+QString TPhoneBook::NormalisedNumber(const QString& number) {
+    return TNumberIndex::Normalised(number);
+}
+
+QString TPhoneBook::Damage() const {
+    QStringList damage;
+    for (int i = 0; i < TableCount; ++i)
+        if (!tables_[i].Damage().isEmpty()) damage << tables_[i].Damage();
+    return damage.join(u' ');
+}
+
+void TPhoneBook::StartNumsReread() {
+    rereading_ = true;
+    const quint64 ticket = ++rereadTicket_;
+    QPointer<TPhoneBook> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, path = tables_[TableNums].Path()] {
+        TDbfTable::TAsideRead read = TDbfTable::ReadAside(path);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, read = std::move(read)]() mutable {
+                if (self && ticket == self->rereadTicket_ && self->open_) {
+                    self->rereading_ = false;
+                    // Taken in only while the file is as read; else the next check reads again.
+                    if (self->tables_[TableNums].Adopt(std::move(read))) self->StartIndexBuild();
+                } else {
+                    TDbfTable().Adopt(std::move(read)); // only closes its descriptor
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool TPhoneBook::IndexReadyNow() const {
+    return indexValid_ && indexGeneration_ == tables_[TableNums].Generation();
+}
+
+void TPhoneBook::StartIndexBuild() {
+    const TDbfTable& nums = tables_[TableNums];
+    TNumberIndex::TSource source = TNumberIndex::TSource::Of(nums);
+    const quint64 ticket = ++buildTicket_;
+    pending_.clear();
+    if (!IndexInBackground || source.count <= kSyncIndexLimit) {
+        building_ = false;
+        index_ = TNumberIndex::Build(source);
+        indexValid_ = true;
+        indexGeneration_ = nums.Generation();
+        ++indexBuilds_;
+        return;
+    }
+    building_ = true;
+    buildGeneration_ = nums.Generation();
+    // The result comes back through the event loop of this object's thread;
+    // a phone book closed or gone meanwhile no longer waits for that ticket.
+    QPointer<TPhoneBook> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, source = std::move(source)]() mutable {
+        TNumberIndex index = TNumberIndex::Build(source);
+        source.data.clear();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, index = std::move(index)]() mutable {
+                if (self) self->IndexBuilt(ticket, std::move(index));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TPhoneBook::IndexBuilt(quint64 ticket, TNumberIndex index) {
+    if (ticket != buildTicket_ || !building_) return;
+    const TNumberIndex::TSource layout = TNumberIndex::TSource::Of(tables_[TableNums]);
+    for (const TIndexDelta& d : pending_)
+        index.Apply(layout, d.rec, d.before, d.after);
+    pending_.clear();
+    index_ = std::move(index);
+    indexValid_ = true;
+    indexGeneration_ = buildGeneration_;
+    building_ = false;
+    ++indexBuilds_;
+    emit IndexReady();
+}
+
+void TPhoneBook::NumsWritten(const TDbfTable::TWrite& w) {
+    const TDbfTable& nums = tables_[TableNums];
+    if (indexValid_ && indexGeneration_ == w.generationBefore) {
+        index_.Apply(TNumberIndex::TSource::Of(nums), w.rec, w.before, w.after);
+        indexGeneration_ = nums.Generation();
+    }
+    if (building_ && buildGeneration_ == w.generationBefore) {
+        pending_.push_back({w.rec, w.before.toByteArray(), w.after.toByteArray()});
+        buildGeneration_ = nums.Generation();
+    }
+    // Many own writes since the last build: build anew, the old index serves meanwhile.
+    if (IndexReadyNow() && !building_ && index_.OverlaySize() > kMaxIndexOverlay) StartIndexBuild();
 }
 
 QString TPhoneBook::Key(const QString& text) const {

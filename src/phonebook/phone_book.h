@@ -5,6 +5,7 @@
 #include "phonebook/number_index.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -20,7 +21,9 @@ struct TNameShow {
 // The local phone book: firms, representatives, contacts and numbers in four
 // FoxPro tables of one folder, with the operations the windows, the caller
 // name look-up and the text export and import need.
-class TPhoneBook {
+class TPhoneBook : public QObject {
+    Q_OBJECT
+
 public:
     enum TTableId { TableFirms, TableRepres, TableContacts, TableNums, TableCount };
 
@@ -38,7 +41,7 @@ public:
     static QString MakeFolders(const QString& dataFolder, const QString& home);
 
     TPhoneBook();
-    ~TPhoneBook();
+    ~TPhoneBook() override;
     TPhoneBook(const TPhoneBook&) = delete;
     TPhoneBook& operator=(const TPhoneBook&) = delete;
 
@@ -46,6 +49,11 @@ public:
     // A table that exists but cannot be read (or lacks a field the phone book
     // needs) is left untouched: nothing is opened and OpenError() names it.
     bool OpenTables(const QString& folder);
+    // The same on the worker thread: the tables are read there and taken in
+    // on this object's thread, then Opened tells how it went (OpenError()
+    // says why it failed). Meanwhile the phone book is closed and LookupName
+    // gives the default name; IndexReady follows once names can be found.
+    void OpenTablesInBackground(const QString& folder);
     void CloseTables();
     bool TablesOpen() const { return open_; }
     QString Folder() const { return folder_; }
@@ -67,7 +75,24 @@ public:
 
     // The caller's name for number; see the look-up rules of the phone book.
     // separator "(" gives "Person(Firm)", any other text is put between.
+    // While the number index of a big table is being built (on a worker
+    // thread) this gives defaultName; IndexReady then tells to ask again.
     QString LookupName(const QString& number, const QString& defaultName, const QString& separator);
+    // Tables of up to this many numbers are indexed at once, bigger ones on a worker thread.
+    static constexpr int kSyncIndexLimit = 20000;
+    // False: every index is built at once, in the caller (command line, tools).
+    bool IndexInBackground = true;
+    // Whether the index answers for the numbers as they are now.
+    bool IndexReadyNow() const;
+    // How often the index was built from the whole table (own writes update it in place).
+    int IndexBuilds() const { return indexBuilds_; }
+    size_t IndexMemoryBytes() const { return index_.MemoryBytes(); }
+    // A number as the look-up compares it: blanks, dashes, dots, slashes and
+    // parentheses dropped, then "+420" as "0" and "+" as "00".
+    static QString NormalisedNumber(const QString& number);
+    // What is damaged in the open tables (records or memos that could not be
+    // read), in words for the user; empty when all was readable.
+    QString Damage() const;
     TNameShow Show;
 
     // The language's sort key of a text; the language support installs it.
@@ -93,8 +118,20 @@ public:
     // representative and XSUBJECT of every contact.
     bool Reindex(QString* error = nullptr);
 
+signals:
+    void Opened(bool ok);
+    // The number index became ready after a build on the worker thread:
+    // names looked up meanwhile (the default given) can be looked up again.
+    void IndexReady();
+
 private:
-    bool OpenOne(TTableId id, QString* error);
+    static bool OpenOne(const QString& folder, TTableId id, TDbfTable& table, QString* error);
+    // Locks the folder, completes an unfinished import and opens (or
+    // creates) the four tables; any thread.
+    static bool OpenFiles(const QString& folder, TDbfTable (&tables)[TableCount], QString* error);
+    static int NextId(const TDbfTable& table);
+    void TablesOpened();
+    quint64 openTicket_ = 0;
     bool DeleteWhere(TTableId id, int firmId, int repreId, QString* error);
     int FindById(TTableId id, int value) const;
     QString Key(const QString& text) const;
@@ -104,8 +141,30 @@ private:
     QString openError_;
     TDbfTable tables_[TableCount];
     TDbfDataSet sets_[TableCount];
-    TNumberIndex numberIndex_;
+    // The number index: built from the whole table (at once, or on a worker
+    // thread for big tables), then kept up by this program's own writes.
+    void StartIndexBuild();
+    // Rereads the numbers table, changed by another program, on the worker thread.
+    void StartNumsReread();
+    bool rereading_ = false;
+    quint64 rereadTicket_ = 0;
+    void IndexBuilt(quint64 ticket, TNumberIndex index);
+    void NumsWritten(const TDbfTable::TWrite& write);
+    struct TIndexDelta {
+        int rec;
+        QByteArray before, after;
+    };
+    TNumberIndex index_;
+    bool indexValid_ = false;     // index_ holds a build (maybe of older numbers)
+    quint64 indexGeneration_ = 0; // the numbers' generation index_ answers for
+    bool building_ = false;
+    quint64 buildTicket_ = 0;          // the build whose result is awaited
+    quint64 buildGeneration_ = 0;      // the generation the awaited build plus pending_ answer for
+    std::vector<TIndexDelta> pending_; // own writes since the awaited build's snapshot
+    int indexBuilds_ = 0;
     static constexpr int kReloadCheckMs = 250;
+    static constexpr int kSwapWaitMs = 10000;
+    static constexpr size_t kMaxIndexOverlay = 4096;
     QElapsedTimer reloadCheck_;
     // ID -> first record, rebuilt when the table changed.
     mutable QHash<int, int> idIndex_[2];

@@ -10,8 +10,10 @@
 #include "platform/instance_name.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -24,18 +26,41 @@ void Print(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
+const QString kUsage =
+    QStringLiteral("usage: lindar [--help | --phonebook-export [DIR] | --phonebook-import [DIR] | "
+                   "--phonebook-lookup NUMBER]\n"
+                   "  (no option)                start the program\n"
+                   "  --phonebook-export [DIR]   write the phone book as text files into DIR\n"
+                   "                             (default: the phone book folder of this installation)\n"
+                   "  --phonebook-import [DIR]   replace the phone book in DIR with the text files there\n"
+                   "                             (Firms.txt, Repres.txt, Contacts.txt, Nums.txt, *.txm)\n"
+                   "  --phonebook-lookup NUMBER  print the name the phone book gives a caller's number;\n"
+                   "                             the number may contain blanks\n"
+                   "  --help, -h                 print this text\n"
+                   "Exit code: 0 done, 1 failed or no name found, 2 wrong options.");
+
 int Usage(const QString& why) {
     Print(stderr, why);
-    Print(stderr, QStringLiteral("usage: lindar --phonebook-export [DIR] | --phonebook-import [DIR] | "
-                                 "--phonebook-lookup NUMBER"));
+    Print(stderr, kUsage);
     return 2;
+}
+
+bool IsHelp(const QString& arg) {
+    return arg == u"--help" || arg == u"-h";
+}
+
+bool AnyTable(const QString& folder) {
+    for (int i = 0; i < TPhoneBook::TableCount; ++i)
+        if (!Folders::FindFileAnyCase(folder, TPhoneBook::FileName(TPhoneBook::TTableId(i))).isEmpty())
+            return true;
+    return false;
 }
 
 } // namespace
 
 bool HasPhoneBookCommand(const QStringList& args) {
     for (qsizetype i = 1; i < args.size(); ++i)
-        if (args[i].startsWith(kPrefix)) return true;
+        if (args[i].startsWith(kPrefix) || IsHelp(args[i])) return true;
     return false;
 }
 
@@ -66,18 +91,28 @@ QString InstalledLanguage() {
     QString data;
     const QString iniFile = InstalledIniFile(&data);
     if (iniFile.isEmpty()) return QStringLiteral("eng");
-    return TIniFile(iniFile).ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QStringLiteral("eng"));
+    return TIniFile(iniFile).ReadString(QStringLiteral("Main"), QStringLiteral("Lang"),
+                                        QStringLiteral("eng"));
 }
 
 int RunPhoneBookCommand(const QStringList& args, bool* handled) {
     *handled = HasPhoneBookCommand(args);
     if (!*handled) return 0;
+    if (std::any_of(args.begin() + 1, args.end(), IsHelp)) {
+        Print(stdout, kUsage);
+        return 0;
+    }
     QString command, operand;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (!args[i].startsWith(kPrefix)) continue;
         if (!command.isEmpty()) return Usage(QStringLiteral("Only one phone book command at a time."));
         command = args[i].mid(kPrefix.size());
-        if (i + 1 < args.size() && !args[i + 1].startsWith(QStringLiteral("--"))) operand = args[++i];
+        // A number may come in several words ("+420 601 234 567" unquoted).
+        QStringList words;
+        while (i + 1 < args.size() && !args[i + 1].startsWith(QStringLiteral("--")) &&
+               (words.isEmpty() || command == u"lookup"))
+            words << args[++i];
+        operand = words.join(u' ');
     }
     const bool lookup = command == u"lookup";
     if (command != u"export" && command != u"import" && !lookup)
@@ -95,11 +130,27 @@ int RunPhoneBookCommand(const QStringList& args, bool* handled) {
             return 1;
         }
     }
+    // The command line never makes a phone book where there was no folder.
+    if (!QFileInfo(folder).isDir()) {
+        Print(
+            stderr,
+            QStringLiteral("The phone book folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+        return 1;
+    }
+    QString error;
+    // A refused import leaves the folder as it was: checked before anything is opened.
+    if (command == u"import" && !CheckImportFiles(folder, &error)) {
+        Print(stderr,
+              QStringLiteral("Nothing was imported: %1; the phone book was left as it was.").arg(error));
+        return 1;
+    }
+    const bool hadTables = AnyTable(folder);
     TNLS nls;
     nls.SetLanguage(InstalledLanguage());
     nls.LoadTexts();
     nls.CloseFile();
     TPhoneBook book;
+    book.IndexInBackground = false;
     book.SortKey = [&nls](const QString& text) { return nls.SortKey(text); };
     if (!book.OpenTables(folder)) {
         Print(stderr, book.OpenError());
@@ -107,28 +158,33 @@ int RunPhoneBookCommand(const QStringList& args, bool* handled) {
     }
     if (lookup) {
         const QString name = book.LookupName(operand, QString(), QStringLiteral("("));
-        if (name.isEmpty()) return 1;
+        if (name.isEmpty()) {
+            Print(stderr, QStringLiteral("The phone book has no name for %1.").arg(operand));
+            return 1;
+        }
         Print(stdout, name);
         return 0;
     }
-    if (command == u"import") {
-        // Unattended, an import of no files at all would only empty the phone book.
-        bool any = false;
-        for (const char* name : {"Firms.txt", "Firms.txm", "Repres.txt", "Repres.txm", "Contacts.txt",
-                                 "Contacts.txm", "Nums.txt"})
-            any = any || QFileInfo::exists(folder + QLatin1String(name));
-        if (!any) {
-            Print(stderr, QStringLiteral(
-                              "There are no text files to import in %1; the phone book was left as it was.")
-                              .arg(QDir::toNativeSeparators(folder)));
-            return 1;
-        }
-    }
-    QString error;
+    const QString damage = book.Damage();
     const bool ok = command == u"export" ? ExportPhoneBook(book, &error) : ImportPhoneBook(book, &error);
     if (!ok) {
         Print(stderr, QStringLiteral("The phone book in %1 was left as it was: %2")
                           .arg(QDir::toNativeSeparators(folder), error));
+        if (!hadTables) {
+            // The empty tables opened for it go again.
+            book.CloseTables();
+            for (int i = 0; i < TPhoneBook::TableCount; ++i) {
+                const QString table =
+                    Folders::FindFileAnyCase(folder, TPhoneBook::FileName(TPhoneBook::TTableId(i)));
+                if (table.isEmpty()) continue;
+                QFile::remove(TDbfTable::MemoPathOf(table, true));
+                QFile::remove(table);
+            }
+        }
+        return 1;
+    }
+    if (command == u"export" && !damage.isEmpty()) {
+        Print(stderr, damage + QStringLiteral(" Only what could be read was exported."));
         return 1;
     }
     return 0;

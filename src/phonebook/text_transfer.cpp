@@ -2,14 +2,15 @@
 
 #include "phonebook/import_line_reader.h"
 #include "phonebook/phone_book.h"
+#include "phonebook/table_swap.h"
 #include "platform/code_page.h"
+#include "platform/folders.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -37,19 +38,67 @@ QString Bool(bool v) {
 QString DateText(const QVariant& v) {
     const QDate d = v.toDate();
     if (!v.isValid() || !d.isValid()) return QString();
-    return QString::asprintf("%02d/%02d/%02d", d.year() % 100, d.month(), d.day());
+    return TransferDateText(d, QDate::currentDate().year());
 }
 
 QDate ParseDate(const QByteArray& text) {
+    return TransferDate(text, QDate::currentDate().year());
+}
+
+// A memo line that reads as the block separator (blanks, then 50 "-") gets
+// one more blank in front; reading takes one off again.
+bool LooksLikeSeparator(const QByteArray& line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    return line.mid(i).startsWith(QByteArray(50, '-'));
+}
+
+QByteArray MemoText(const QString& memo) {
+    QByteArray text = Ansi::FromUnicode(memo);
+    QByteArray out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos <= text.size()) {
+        qsizetype end = text.indexOf('\n', pos);
+        end = end < 0 ? text.size() : end + 1;
+        const QByteArray line = text.mid(pos, end - pos);
+        if (LooksLikeSeparator(line)) out += ' ';
+        out += line;
+        if (end >= text.size()) break;
+        pos = end;
+    }
+    return out;
+}
+
+} // namespace
+
+QString TransferDateText(QDate d, int currentYear) {
+    const int last = currentYear + 19;
+    if (d.year() > last - 100 && d.year() <= last)
+        return QString::asprintf("%02d/%02d/%02d", d.year() % 100, d.month(), d.day());
+    // Outside those hundred years the year is written whole, so it reads back.
+    return QString::asprintf("%04d/%02d/%02d", d.year(), d.month(), d.day());
+}
+
+QDate TransferDate(const QByteArray& text, int currentYear) {
     const QList<QByteArray> parts = text.trimmed().split('/');
     if (parts.size() != 3) return QDate();
     bool ok[3] = {false, false, false};
-    const int y = parts[0].trimmed().toInt(&ok[0]);
+    const QByteArray year = parts[0].trimmed();
+    int y = year.toInt(&ok[0]);
     const int m = parts[1].trimmed().toInt(&ok[1]);
     const int d = parts[2].trimmed().toInt(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2] || y < 0 || y > 7999) return QDate();
-    return QDate(2000 + y, m, d);
+    if (!ok[0] || !ok[1] || !ok[2] || y < 0 || y > 9999) return QDate();
+    if (year.size() <= 2) {
+        const int last = currentYear + 19;
+        y += (last / 100) * 100;
+        if (y > last) y -= 100;
+    }
+    return QDate(y, m, d);
 }
+
+namespace {
 
 struct TOutFile {
     explicit TOutFile(const QString& path) : file(path) {}
@@ -70,7 +119,7 @@ QByteArray MemoBlock(const QStringList& keys, const QString& memo) {
     QByteArray out;
     for (const QString& k : keys)
         out += LineField(k);
-    out += kCrLf + Ansi::FromUnicode(memo) + kCrLf + QByteArray(74, '-') + kCrLf;
+    out += kCrLf + MemoText(memo) + kCrLf + QByteArray(74, '-') + kCrLf;
     return out;
 }
 
@@ -167,6 +216,8 @@ bool ExportPhoneBook(TPhoneBook& book, QString* error) {
 namespace {
 
 // Fills the tables of a fresh phone book from the text files of a folder.
+// Representatives are found within their firm, contacts and memos within
+// their owner; lines that repeat another are kept, as the export wrote them.
 class TImporter {
 public:
     TImporter(TPhoneBook& target, const QString& sourceFolder) : book_(target), source_(sourceFolder) {}
@@ -177,13 +228,12 @@ public:
     }
 
 private:
-    // A missing file reads as empty; one that is there but cannot be read fails the import.
-    QByteArray Read(const char* name, bool* present) {
-        const QString path = QDir(source_).filePath(QLatin1String(name));
+    // A missing memo file reads as empty; a file that is there but cannot be read fails the import.
+    QByteArray Read(const char* name) {
+        const QString path = Folders::FindFileAnyCase(source_, QLatin1String(name));
+        if (path.isEmpty()) return QByteArray();
         QFile f(path);
-        *present = QFileInfo::exists(path);
-        if (!*present) return QByteArray();
-        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        if (!f.open(QIODevice::ReadOnly)) {
             SetError(error_, QLatin1String(name) + QStringLiteral(" cannot be read"));
             ok_ = false;
             return QByteArray();
@@ -195,10 +245,8 @@ private:
 
     TDbfTable& Table(TPhoneBook::TTableId id) { return book_.Table(id); }
 
-    bool Set(TDbfTable& t, TDbfRecordBuffer& b, const char16_t* field, const QVariant& v) {
-        const int f = t.FieldIndex(field);
-        t.SetBufferValue(b, f, v);
-        return true;
+    static void Set(TDbfTable& t, TDbfRecordBuffer& b, const char16_t* field, const QVariant& v) {
+        t.SetBufferValue(b, t.FieldIndex(field), v);
     }
 
     int Append(TDbfTable& t, const TDbfRecordBuffer& b) {
@@ -215,15 +263,16 @@ private:
 
     // Calls block(keyFields, memo) for each memo block of a file.
     template <typename F> bool ForEachMemo(const char* name, int keyCount, F block) {
-        bool present = false;
-        TImportLineReader reader(Read(name, &present));
+        TImportLineReader reader(Read(name));
         if (!ok_) return false;
         QByteArray line;
         while (reader.Next(&line)) {
             const QList<QByteArray> keys = TImportLineReader::Fields(line, keyCount);
             QByteArray memo;
-            while (reader.Next(&line) && !TImportLineReader::IsSeparator(line))
+            while (reader.Next(&line) && !TImportLineReader::IsSeparator(line)) {
+                if (LooksLikeSeparator(line)) line.remove(0, 1); // written with one blank more
                 memo += line;
+            }
             // The line break written after the memo text is not part of it.
             if (memo.endsWith(kCrLf))
                 memo.chop(2);
@@ -235,8 +284,7 @@ private:
     }
 
     template <typename F> bool ForEachLine(const char* name, int fieldCount, F handle) {
-        bool present = false;
-        TImportLineReader reader(Read(name, &present));
+        TImportLineReader reader(Read(name));
         if (!ok_) return false;
         QByteArray line;
         while (reader.Next(&line)) {
@@ -253,16 +301,24 @@ private:
         *idf = *firm;
         *idr = 0;
         if (surname.isEmpty()) return true;
-        const auto repre = repreBySurname_.constFind(Str(surname));
-        if (repre == repreBySurname_.constEnd()) return false;
-        *idr = repre->id;
+        const auto repre = repreIds_.constFind({*idf, Str(surname)});
+        if (repre == repreIds_.constEnd()) return false;
+        *idr = *repre;
         return true;
     }
+
+    // Records of one key in file order: each memo block of that key goes to the next.
+    struct TQueue {
+        QList<int> recs;
+        qsizetype next = 0;
+        int Take() { return recs.isEmpty() ? -1 : recs[qMin(next++, recs.size() - 1)]; }
+    };
 
     bool Firms() {
         TDbfTable& t = Table(TPhoneBook::TableFirms);
         return ForEachLine("Firms.txt", 11, [&](const QList<QByteArray>& f) {
             const QString name = Str(f[0]);
+            // References are by name: a second firm of the same name cannot be told apart.
             if (firmIds_.contains(name)) return;
             TDbfRecordBuffer b = t.BlankRecord();
             const int id = book_.NextFirmId++;
@@ -298,7 +354,6 @@ private:
             const auto firm = firmIds_.constFind(Str(f[0]));
             if (firm == firmIds_.constEnd()) return;
             const QString surname = Str(f[3]);
-            if (repreBySurname_.contains(surname)) return;
             TDbfRecordBuffer b = t.BlankRecord();
             const int id = book_.NextRepreId++;
             Set(t, b, u"ID", id);
@@ -313,10 +368,9 @@ private:
             Set(t, b, u"XNAME", book_.SortKey(Str(f[2])));
             Set(t, b, u"XSURNAME", book_.SortKey(surname));
             const int rec = Append(t, b);
-            if (rec >= 0) {
-                repreBySurname_.insert(surname, {id, *firm});
-                repreRecs_.insert({*firm, surname, Str(f[2])}, rec);
-            }
+            if (rec < 0) return;
+            if (!repreIds_.contains({*firm, surname})) repreIds_.insert({*firm, surname}, id);
+            repreRecs_[{*firm, {Str(f[1]), Str(f[2]), surname, Str(f[4])}}].recs.append(rec);
         });
     }
 
@@ -325,8 +379,8 @@ private:
         return ForEachMemo("Repres.txm", 5, [&](const QList<QByteArray>& k, const QString& memo) {
             const auto firm = firmIds_.constFind(Str(k[0]));
             if (firm == firmIds_.constEnd()) return true;
-            const auto rec = repreRecs_.constFind({*firm, Str(k[3]), Str(k[2])});
-            return rec == repreRecs_.constEnd() || SetMemo(t, *rec, memo);
+            const auto queue = repreRecs_.find({*firm, {Str(k[1]), Str(k[2]), Str(k[3]), Str(k[4])}});
+            return queue == repreRecs_.end() || SetMemo(t, queue->Take(), memo);
         });
     }
 
@@ -337,8 +391,6 @@ private:
             if (!Owner(f[0], f[1], &idf, &idr)) return;
             const QDate date = ParseDate(f[2]);
             const QString subject = Str(f[3]);
-            const QString key = date.toString(Qt::ISODate) + u'\n' + subject;
-            if (contactKeys_.contains(key)) return;
             TDbfRecordBuffer b = t.BlankRecord();
             Set(t, b, u"DATUM", date.isValid() ? QVariant(date) : QVariant());
             Set(t, b, u"SUBJECT", subject);
@@ -347,10 +399,9 @@ private:
             Set(t, b, u"IDR", idr);
             Set(t, b, u"XSUBJECT", book_.SortKey(subject));
             const int rec = Append(t, b);
-            if (rec >= 0) {
-                contactKeys_.insert(key);
-                contactRecs_.insert({idf, idr, key}, rec);
-            }
+            if (rec >= 0)
+                contactRecs_[{idf, {QString::number(idr), date.toString(Qt::ISODate), subject}}].recs.append(
+                    rec);
         });
     }
 
@@ -359,9 +410,9 @@ private:
         return ForEachMemo("Contacts.txm", 4, [&](const QList<QByteArray>& k, const QString& memo) {
             int idf = 0, idr = 0;
             if (!Owner(k[0], k[1], &idf, &idr)) return true;
-            const QString key = ParseDate(k[2]).toString(Qt::ISODate) + u'\n' + Str(k[3]);
-            const auto rec = contactRecs_.constFind({idf, idr, key});
-            return rec == contactRecs_.constEnd() || SetMemo(t, *rec, memo);
+            const auto queue = contactRecs_.find(
+                {idf, {QString::number(idr), ParseDate(k[2]).toString(Qt::ISODate), Str(k[3])}});
+            return queue == contactRecs_.end() || SetMemo(t, queue->Take(), memo);
         });
     }
 
@@ -370,64 +421,45 @@ private:
         return ForEachLine("Nums.txt", 4, [&](const QList<QByteArray>& f) {
             int idf = 0, idr = 0;
             if (!Owner(f[0], f[1], &idf, &idr)) return;
-            const QString num = Str(f[3]);
-            if (numbers_.contains(num)) return;
             TDbfRecordBuffer b = t.BlankRecord();
             Set(t, b, u"TYPE", Str(f[2]));
-            Set(t, b, u"NUM", num);
+            Set(t, b, u"NUM", Str(f[3]));
             Set(t, b, u"IDF", idf);
             Set(t, b, u"IDR", idr);
-            if (Append(t, b) >= 0) numbers_.insert(num);
+            Append(t, b);
         });
     }
 
-    struct TRepre {
-        int id;
-        int idf;
-    };
-    struct TRepreKey {
-        int idf;
-        QString surname, name;
-        bool operator==(const TRepreKey& o) const {
-            return idf == o.idf && surname == o.surname && name == o.name;
-        }
-    };
-    struct TContactKey {
-        int idf, idr;
-        QString key;
-        bool operator==(const TContactKey& o) const { return idf == o.idf && idr == o.idr && key == o.key; }
-    };
-    friend size_t qHash(const TRepreKey& k, size_t seed) {
-        return qHashMulti(seed, k.idf, k.surname, k.name);
-    }
-    friend size_t qHash(const TContactKey& k, size_t seed) { return qHashMulti(seed, k.idf, k.idr, k.key); }
+    // A firm and texts that identify a record within it.
+    using TKey = QPair<int, QStringList>;
 
     TPhoneBook& book_;
     QString source_;
     QString* error_ = nullptr;
     bool ok_ = true;
     QHash<QString, int> firmIds_, firmRecs_;
-    QHash<QString, TRepre> repreBySurname_;
-    QHash<TRepreKey, int> repreRecs_;
-    QSet<QString> contactKeys_;
-    QHash<TContactKey, int> contactRecs_;
-    QSet<QString> numbers_;
+    QHash<QPair<int, QString>, int> repreIds_; // firm, surname -> first representative
+    QHash<TKey, TQueue> repreRecs_;
+    QHash<TKey, TQueue> contactRecs_;
 };
 
-// The files of one table in a folder (table, memo, index and a set-aside index).
-QStringList TableFiles(const QString& folder, TPhoneBook::TTableId id) {
-    QStringList files;
-    const QString base = QFileInfo(TPhoneBook::FileName(id)).completeBaseName();
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        const QString suffix = name.section(u'.', 1).toLower();
-        if (name.section(u'.', 0, 0).compare(base, Qt::CaseInsensitive) != 0) continue;
-        if (suffix == u"dbf" || suffix == u"fpt" || suffix == u"cdx" || suffix == u"cdx.old")
-            files << QDir(folder).filePath(name);
-    }
-    return files;
-}
-
 } // namespace
+
+bool CheckImportFiles(const QString& folder, QString* error) {
+    for (const char* name : {"Firms.txt", "Repres.txt", "Contacts.txt", "Nums.txt"}) {
+        const QString path = Folders::FindFileAnyCase(folder, QLatin1String(name));
+        if (path.isEmpty()) {
+            SetError(error, QStringLiteral("%1 is missing in %2")
+                                .arg(QLatin1String(name), QDir::toNativeSeparators(folder)));
+            return false;
+        }
+        if (!QFileInfo(path).isReadable()) {
+            SetError(error, QLatin1String(name) + QStringLiteral(" cannot be read"));
+            return false;
+        }
+    }
+    return true;
+}
 
 bool ImportPhoneBook(TPhoneBook& book, QString* error) {
     if (!book.TablesOpen()) {
@@ -435,19 +467,20 @@ bool ImportPhoneBook(TPhoneBook& book, QString* error) {
         return false;
     }
     const QString folder = book.Folder();
+    if (!CheckImportFiles(folder, error)) return false;
     const QString filters[3] = {book.Repres().Filter(), book.Nums().Filter(), book.Contacts().Filter()};
     const QString numIndex = book.Nums().IndexName();
 
     // 1. Build the new tables aside.
-    QTemporaryDir fresh(folder + QStringLiteral(".import-XXXXXX"));
-    if (!fresh.isValid()) {
+    PhoneBookSwap::TWorkFolder work(folder);
+    if (!work.IsValid()) {
         SetError(error, QStringLiteral("no room for the new tables in ") + folder);
         return false;
     }
     {
         TPhoneBook aside;
         aside.SortKey = book.SortKey;
-        if (!aside.OpenTables(fresh.path())) {
+        if (!aside.OpenTables(work.Path())) {
             SetError(error, aside.OpenError());
             return false;
         }
@@ -456,53 +489,20 @@ bool ImportPhoneBook(TPhoneBook& book, QString* error) {
         aside.CloseTables();
     }
 
-    // 2. Swap them in: the old files go aside first and come back on failure.
-    QTemporaryDir old(folder + QStringLiteral(".previous-XXXXXX"));
-    if (!old.isValid()) {
-        SetError(error, QStringLiteral("no room to set the old tables aside in ") + folder);
-        return false;
-    }
+    // 2. Swap them in under the folder's lock; a crash from the journal on
+    // is completed by the next open.
     book.CloseTables();
-    QList<QPair<QString, QString>> moved; // from, to
-    bool ok = true;
-    auto move = [&](const QString& from, const QString& to) {
-        if (!QFile::rename(from, to)) return false;
-        moved.append({from, to});
-        return true;
-    };
-    for (int i = 0; ok && i < TPhoneBook::TableCount; ++i)
-        for (const QString& file : TableFiles(folder, TPhoneBook::TTableId(i)))
-            if (ok && !move(file, QDir(old.path()).filePath(QFileInfo(file).fileName()))) ok = false;
-    for (int i = 0; ok && i < TPhoneBook::TableCount; ++i)
-        for (const QString& file : TableFiles(fresh.path(), TPhoneBook::TTableId(i)))
-            if (ok && !move(file, QDir(folder).filePath(QFileInfo(file).fileName()))) ok = false;
-    if (ok) {
-        book.OpenTables(folder);
-        if (!book.TablesOpen()) {
-            SetError(error, book.OpenError());
-            ok = false;
-            for (int i = 0; i < TPhoneBook::TableCount; ++i)
-                for (const QString& file : TableFiles(folder, TPhoneBook::TTableId(i)))
-                    QFile::remove(file);
-        }
-    } else {
-        SetError(error, QStringLiteral("the new tables could not be moved into ") + folder);
+    bool ok = false;
+    {
+        PhoneBookSwap::TFolderLock lock(folder, PhoneBookSwap::TFolderLock::Exclusive, 10000);
+        if (!lock.Held())
+            SetError(error, QStringLiteral("the phone book is in use by another import"));
+        else
+            ok = PhoneBookSwap::Swap(folder, work, error);
     }
-    if (!ok) {
-        // Put every old file back where it was. One that cannot go back stays
-        // in the folder set aside, which is then kept.
-        bool restored = true;
-        for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-            if (!QFile::rename(it->second, it->first) && it->second.startsWith(old.path() + u'/'))
-                restored = false;
-        if (!restored) {
-            old.setAutoRemove(false);
-            SetError(error,
-                     (error ? *error + QStringLiteral("; ") : QString()) +
-                         QStringLiteral("the old tables could not all be put back; they are kept in ") +
-                         old.path());
-        }
-        book.OpenTables(folder);
+    if (!book.OpenTables(folder) && ok) {
+        SetError(error, book.OpenError());
+        ok = false;
     }
     if (book.TablesOpen()) {
         book.Repres().SetFilter(filters[0]);

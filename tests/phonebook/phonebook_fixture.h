@@ -75,4 +75,42 @@ inline int LiveCount(TPhoneBook& book, TPhoneBook::TTableId id) {
     return n;
 }
 
+// Everything but identifiers and CUSTOMER, in a comparable form.
+inline QStringList Content(TPhoneBook& book) {
+    QStringList out;
+    const TDbfTable& firms = book.Table(TPhoneBook::TableFirms);
+    for (int r = 0; r < firms.Count(); ++r) {
+        if (firms.IsDeleted(r)) continue;
+        QStringList f;
+        for (const char16_t* n : {u"NAME", u"ADD_STREET", u"ADD_CITY", u"ADD_ZIP", u"ADD_STATE", u"ICO",
+                                  u"DIC", u"EMAIL", u"WWW", u"MEMO", u"DEALER", u"SUPPLIER"})
+            f << firms.Text(r, firms.FieldIndex(n));
+        out << "F " + f.join('|');
+    }
+    const TDbfTable& repres = book.Table(TPhoneBook::TableRepres);
+    for (int r = 0; r < repres.Count(); ++r) {
+        if (repres.IsDeleted(r)) continue;
+        QStringList f{book.FirmName(int(repres.Number(r, repres.FieldIndex(u"IDF"))))};
+        for (const char16_t* n : {u"TITLE", u"NAME", u"SURNAME", u"TITUL", u"MUZ", u"FCE", u"EMAIL", u"MEMO"})
+            f << repres.Text(r, repres.FieldIndex(n));
+        out << "R " + f.join('|');
+    }
+    for (auto id : {TPhoneBook::TableContacts, TPhoneBook::TableNums}) {
+        const TDbfTable& t = book.Table(id);
+        for (int r = 0; r < t.Count(); ++r) {
+            if (t.IsDeleted(r)) continue;
+            QStringList f{book.FirmName(int(t.Number(r, t.FieldIndex(u"IDF")))),
+                          book.RepreSurname(int(t.Number(r, t.FieldIndex(u"IDR"))))};
+            const QList<const char16_t*> names =
+                id == TPhoneBook::TableNums
+                    ? QList<const char16_t*>{u"TYPE", u"NUM"}
+                    : QList<const char16_t*>{u"DATUM", u"SUBJECT", u"CHECKED", u"MEMO"};
+            for (const char16_t* n : names)
+                f << t.Text(r, t.FieldIndex(n));
+            out << (id == TPhoneBook::TableNums ? "N " : "C ") + f.join('|');
+        }
+    }
+    return out;
+}
+
 } // namespace Fixture

@@ -30,6 +30,8 @@ private slots:
     void navigationLocateAndBookmarks();
     void editingPostAndCancel();
     void deleteMovesToTheNextRecord();
+    void postsKeepTheViewAsAFreshOne_data();
+    void postsKeepTheViewAsAFreshOne();
 };
 
 void TestDbfDataSet::init() {
@@ -208,6 +210,58 @@ void TestDbfDataSet::deleteMovesToTheNextRecord() {
     ds_.Last();
     QVERIFY(ds_.Delete());
     QCOMPARE(ds_.Text(u"NAME"), QString("delta"));
+}
+
+void TestDbfDataSet::postsKeepTheViewAsAFreshOne_data() {
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("physical order") << ""
+                                    << "";
+    QTest::newRow("by name") << "NAME"
+                             << "";
+    QTest::newRow("by number, filtered") << "IDF"
+                                         << "Idr=3";
+}
+
+// A post moves only the record written; the view must stay what a freshly
+// built one would be, current record included.
+void TestDbfDataSet::postsKeepTheViewAsAFreshOne() {
+    QFETCH(QString, index);
+    QFETCH(QString, filter);
+    QVERIFY(ds_.SetIndexName(index));
+    QVERIFY(ds_.SetFilter(filter));
+    QRandomGenerator rng(3);
+    for (int step = 0; step < 200; ++step) {
+        const int what = rng.bounded(3);
+        if (what == 0 || ds_.IsEmpty()) {
+            ds_.Append();
+        } else {
+            ds_.SetRecNo(rng.bounded(ds_.RecordCount()));
+            if (what == 2) {
+                const int rec = ds_.PhysicalRecord();
+                QVERIFY(ds_.Delete());
+                QVERIFY(table_.IsDeleted(rec));
+                continue;
+            }
+        }
+        ds_.SetValue(u"NAME", QString(QChar(u'a' + rng.bounded(5))));
+        ds_.SetValue(u"IDF", rng.bounded(4));
+        ds_.SetValue(u"IDR", rng.bounded(2) ? 3 : 0);
+        const int rec = ds_.State() == TDbfDataSet::TState::Insert ? table_.Count() : ds_.PhysicalRecord();
+        QVERIFY(ds_.Post());
+        TDbfDataSet fresh;
+        fresh.Attach(&table_, {{"NAME", "NAME"}, {"IDF", "IDF"}});
+        QVERIFY(fresh.SetIndexName(index));
+        QVERIFY(fresh.SetFilter(filter));
+        QList<int> view, expected;
+        for (int i = 0; i < fresh.RecordCount(); ++i) {
+            view << ds_.PhysicalAt(i);
+            expected << fresh.PhysicalAt(i);
+        }
+        QCOMPARE(ds_.RecordCount(), fresh.RecordCount());
+        QCOMPARE(view, expected);
+        if (expected.contains(rec)) QCOMPARE(ds_.PhysicalRecord(), rec);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDbfDataSet)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,7 @@ private slots:
     void tableWithoutMemoHasNoMemoFile();
     void failedCreateLeavesNoMemoFile();
     void memoRewriteReusesBlocksWhenItFits();
+    void hugeNextFreeBlockIsNotTrusted();
     void deleteFlagInPlace();
     void damagedFilesKeepReadableRecords_data();
     void damagedFilesKeepReadableRecords();
@@ -162,6 +164,26 @@ void TestDbfTable::memoRewriteReusesBlocksWhenItFits() {
     QCOMPARE(again.Count(), 1);
 }
 
+// A next free block far past the end of the memo file would make one write
+// grow the file to a gigabyte: the end of the file is used instead.
+void TestDbfTable::hugeNextFreeBlockIsNotTrusted() {
+    const QString path = Path("hugefree.dbf");
+    QVERIFY(TDbfTable::Create(path, AllTypes(), nullptr));
+    QByteArray memo = ReadFile(Path("hugefree.fpt"));
+    memo[0] = 0x00;
+    memo[1] = char(0xFF);
+    memo[2] = char(0xFF);
+    memo[3] = char(0xF0);
+    QVERIFY(WriteFile(Path("hugefree.fpt"), memo));
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    QCOMPARE(AppendRow(t, 1, QStringLiteral("a"), QStringLiteral("text")), 0);
+    QVERIFY(QFileInfo(Path("hugefree.fpt")).size() <= 512 + 64);
+    TDbfTable again;
+    QVERIFY(again.Open(path, nullptr));
+    QCOMPARE(again.Value(0, again.FieldIndex(u"MEMO")).toString(), QString("text"));
+}
+
 void TestDbfTable::deleteFlagInPlace() {
     const QString path = Path("delete.dbf");
     QVERIFY(TDbfTable::Create(path, AllTypes(), nullptr));
@@ -185,16 +207,17 @@ void TestDbfTable::damagedFilesKeepReadableRecords_data() {
     QTest::addColumn<bool>("opens");
     QTest::addColumn<int>("records");
     QTest::addColumn<QString>("memo0");
-    QTest::newRow("cut inside the second record") << 0 << true << 1 << "first";
-    QTest::newRow("count larger than the file") << 1 << true << 2 << "first";
-    QTest::newRow("memo pointer past the end") << 2 << true << 2 << "";
-    QTest::newRow("memo length past the end") << 3 << true << 2 << "first";
-    QTest::newRow("header length past the end") << 4 << false << 0 << "";
-    QTest::newRow("field running past the record") << 5 << false << 0 << "";
-    QTest::newRow("cut inside the header") << 6 << false << 0 << "";
-    QTest::newRow("memo file missing") << 7 << false << 0 << "";
-    QTest::newRow("memo file without block size") << 8 << false << 0 << "";
-    QTest::newRow("garbage number text") << 9 << true << 2 << "first";
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("cut inside the second record") << 0 << true << 1 << "first" << true;
+    QTest::newRow("count larger than the file") << 1 << true << 2 << "first" << true;
+    QTest::newRow("memo pointer past the end") << 2 << true << 2 << "" << true;
+    QTest::newRow("memo length past the end") << 3 << true << 2 << "first" << true;
+    QTest::newRow("header length past the end") << 4 << false << 0 << "" << true;
+    QTest::newRow("field running past the record") << 5 << false << 0 << "" << true;
+    QTest::newRow("cut inside the header") << 6 << false << 0 << "" << true;
+    QTest::newRow("memo file missing") << 7 << false << 0 << "" << true;
+    QTest::newRow("memo file without block size") << 8 << false << 0 << "" << true;
+    QTest::newRow("garbage number text") << 9 << true << 2 << "first" << false;
 }
 
 void TestDbfTable::damagedFilesKeepReadableRecords() {
@@ -202,6 +225,7 @@ void TestDbfTable::damagedFilesKeepReadableRecords() {
     QFETCH(bool, opens);
     QFETCH(int, records);
     QFETCH(QString, memo0);
+    QFETCH(bool, damaged);
     QTemporaryDir dir;
     const QString path = dir.filePath("t.dbf");
     QVERIFY(TDbfTable::Create(path, AllTypes(), nullptr));
@@ -257,6 +281,7 @@ void TestDbfTable::damagedFilesKeepReadableRecords() {
         return;
     }
     QCOMPARE(t.Count(), records);
+    QVERIFY2(t.Damage().isEmpty() != damaged, qPrintable(t.Damage()));
     const QString memo = t.Value(0, 5).toString();
     if (damage == 3)
         QVERIFY(memo.startsWith(memo0));

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,13 +19,13 @@ namespace {
 // The look-up as a plain scan from the first number, for comparison.
 QString ScanLookup(TPhoneBook& book, const QString& number, const QString& def, const QString& sep) {
     if (number.isEmpty()) return QString();
-    const QString n = ToDialPrefix(number);
+    const QString n = TPhoneBook::NormalisedNumber(number);
     const TDbfTable& nums = book.Table(TPhoneBook::TableNums);
     for (int rec = 0; rec < nums.Count(); ++rec) {
         if (nums.IsDeleted(rec)) continue;
         const QString stored = nums.Text(rec, nums.FieldIndex(u"NUM"));
         if (stored.isEmpty()) continue;
-        const QString s = ToDialPrefix(stored);
+        const QString s = TPhoneBook::NormalisedNumber(stored);
         const bool match =
             nums.Text(rec, nums.FieldIndex(u"TYPE")) == "L" ? s == n : n.size() > 3 && s.endsWith(n);
         if (!match) continue;
@@ -36,6 +37,43 @@ QString ScanLookup(TPhoneBook& book, const QString& number, const QString& def, 
         return sep == "(" ? QString(surname + "(" + firm + ")") : QString(surname + sep + firm);
     }
     return def;
+}
+
+// A firm "Big" with more numbers than are indexed at once: 600000000, 600000001 ...
+void WriteBigBook(const QTemporaryDir& dir) {
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const int firm = AddFirm(book, "Big");
+    TDbfTable& nums = book.Table(TPhoneBook::TableNums);
+    TDbfRecordBuffer b = nums.BlankRecord();
+    nums.SetBufferValue(b, nums.FieldIndex(u"IDF"), firm);
+    nums.SetBufferValue(b, nums.FieldIndex(u"IDR"), 0);
+    nums.SetBufferValue(b, nums.FieldIndex(u"TYPE"), "T");
+    QByteArray bytes = ReadFile(nums.Path());
+    bytes.chop(1); // the end mark
+    const int records = TPhoneBook::kSyncIndexLimit + 1000;
+    for (int i = 0; i < records; ++i) {
+        nums.SetBufferValue(b, nums.FieldIndex(u"NUM"), QString::number(600000000 + i));
+        bytes += b.bytes;
+    }
+    bytes += char(0x1A);
+    bytes[4] = char(records & 0xFF);
+    bytes[5] = char((records >> 8) & 0xFF);
+    bytes[6] = char((records >> 16) & 0xFF);
+    book.CloseTables();
+    QVERIFY(WriteFile(dir.filePath("Nums.dbf"), bytes));
+}
+
+// Opens that book: the first look-up gives the default while the index is
+// built on the worker, the ready signal follows, then the name is there.
+void OpenBigBook(const QTemporaryDir& dir, TPhoneBook& book) {
+    WriteBigBook(dir);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(book.OpenTables(dir.path()));
+    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
+    QCOMPARE(book.LookupName("600000005", "?", "("), QString("?"));
+    QVERIFY(ready.wait(20000));
+    QCOMPARE(book.LookupName("600000005", "?", "("), QString("Big"));
 }
 
 } // namespace
@@ -58,6 +96,12 @@ private slots:
     void damagedTableIsLeftUntouched();
     void foundInAnyLetterCase();
     void folderOfHome();
+    void emptyTitleAfterLeavesNoComma();
+    void ownWritesUpdateTheIndexInPlace();
+    void bigIndexIsBuiltOffTheCaller();
+    void bigTableWrittenElsewhereIsReadOffTheCaller();
+    void openingInTheBackground();
+    void damageIsReported();
 };
 
 void TestPhoneBook::initTestCase() {
@@ -76,6 +120,8 @@ void TestPhoneBook::initTestCase() {
     QVERIFY(AddNum(book_, delta, 99, "T", "0555444333")); // representative gone
     QVERIFY(AddNum(book_, delta, 0, "F", "605"));
     QVERIFY(AddNum(book_, gamma, 0, "T", "")); // empty numbers never match
+    QVERIFY(AddNum(book_, delta, 0, "T", "224 111-222"));
+    QVERIFY(AddNum(book_, delta, 0, "M", "(+420) 731.222/333"));
 }
 
 void TestPhoneBook::lookupName_data() {
@@ -102,8 +148,14 @@ void TestPhoneBook::lookupName_data() {
                                                        << "(" << false << false << false << "Alpha(Gamma)";
     QTest::newRow("suffix of the normalised number") << "1234567"
                                                      << "(" << false << false << false << "Alpha(Gamma)";
-    QTest::newRow("stored number with blanks is not normalised") << "602111222"
-                                                                 << "(" << false << false << false << "?";
+    QTest::newRow("stored number with blanks") << "602111222"
+                                               << "(" << false << false << false << "Gamma";
+    QTest::newRow("stored with blanks and a dash") << "224111222"
+                                                   << "(" << false << false << false << "Delta";
+    QTest::newRow("stored with brackets, dots and a slash") << "+420731222333"
+                                                            << "(" << false << false << false << "Delta";
+    QTest::newRow("caller with blanks") << "731 222 333"
+                                        << "(" << false << false << false << "Delta";
     QTest::newRow("caller written as stored, blanks and all") << "+420 602 111 222"
                                                               << "(" << false << false << false << "Gamma";
     QTest::newRow("firm's own number, any separator") << "+420 602 111 222"
@@ -166,6 +218,15 @@ void TestPhoneBook::lookupIndexAnswersAsTheScan() {
     for (int i = 0; i < 20; ++i) {
         book.Nums().SetRecNo(rng.bounded(book.Nums().RecordCount()));
         QVERIFY(book.Nums().Delete());
+    }
+    // Numbers changed in place, between look-ups.
+    for (int i = 0; i < 40; ++i) {
+        book.Nums().SetRecNo(rng.bounded(book.Nums().RecordCount()));
+        book.Nums().SetValue(u"NUM", digits(1 + rng.bounded(7)));
+        book.Nums().SetValue(u"TYPE", types[rng.bounded(5)]);
+        QVERIFY(book.Nums().Post());
+        const QString q = digits(1 + rng.bounded(7));
+        QCOMPARE(book.LookupName(q, "-", "("), ScanLookup(book, q, "-", "("));
     }
     for (int i = 0; i < 600; ++i) {
         QString q = digits(1 + rng.bounded(7));
@@ -328,6 +389,131 @@ void TestPhoneBook::folderOfHome() {
     QCOMPARE(TPhoneBook::MakeFolders(data, "Dbf"), data + "Dbf/");
     QVERIFY(QFileInfo(data + "Dbf").isDir());
     QVERIFY(QFileInfo(data + "Cfgs").isDir());
+}
+
+void TestPhoneBook::emptyTitleAfterLeavesNoComma() {
+    book_.Show = {true, true, true};
+    QCOMPARE(book_.LookupName("777123456", "?", "("), QString("Dr.Omega Eva(Delta)"));
+    QCOMPARE(book_.LookupName("601234567", "?", "\n"), QString("Ing.Alpha Beta,CSc.\nGamma"));
+    book_.Show = {};
+}
+
+// A number this program writes is named at once, without building the index anew.
+void TestPhoneBook::ownWritesUpdateTheIndexInPlace() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const int firm = AddFirm(book, "Alpha");
+    const int other = AddFirm(book, "Beta");
+    QVERIFY(AddNum(book, firm, 0, "T", "0601000111"));
+    QCOMPARE(book.LookupName("601000111", "?", "("), QString("Alpha"));
+    const int builds = book.IndexBuilds();
+    QVERIFY(AddNum(book, other, 0, "T", "0601000222"));
+    QCOMPARE(book.LookupName("601000222", "?", "("), QString("Beta"));
+    QVERIFY(book.Nums().Locate({{"NUM", "0601000111"}}));
+    book.Nums().SetValue(u"NUM", "0601000333");
+    QVERIFY(book.Nums().Post());
+    QCOMPARE(book.LookupName("601000111", "?", "("), QString("?"));
+    QCOMPARE(book.LookupName("601000333", "?", "("), QString("Alpha"));
+    QVERIFY(book.Firms().Locate({{"NAME", "Beta"}}));
+    QVERIFY(book.DeleteFirm());
+    QCOMPARE(book.LookupName("601000222", "?", "("), QString("?"));
+    QCOMPARE(book.IndexBuilds(), builds);
+}
+
+// A big table is indexed on a worker thread: the look-up gives the default
+// meanwhile, and the ready signal tells when to ask again.
+void TestPhoneBook::bigIndexIsBuiltOffTheCaller() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    OpenBigBook(dir, book);
+    if (QTest::currentTestFailed()) return;
+    // A number written while the index is built is not lost.
+    QVERIFY(book.OpenTables(dir.path()));
+    QSignalSpy again(&book, &TPhoneBook::IndexReady);
+    QCOMPARE(book.LookupName("600000007", "?", "("), QString("?"));
+    QVERIFY(AddNum(book, 1, 0, "M", "0777000111"));
+    QVERIFY(again.wait(20000));
+    QCOMPARE(book.LookupName("777000111", "?", "("), QString("Big"));
+    QCOMPARE(book.LookupName("600000007", "?", "("), QString("Big"));
+}
+
+// Another program's new number in a big table: the look-up does not read
+// the table itself, the worker does, and the ready signal follows.
+void TestPhoneBook::bigTableWrittenElsewhereIsReadOffTheCaller() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    OpenBigBook(dir, book);
+    if (QTest::currentTestFailed()) return;
+    const int count = book.Table(TPhoneBook::TableNums).Count();
+    {
+        TPhoneBook other;
+        other.IndexInBackground = false;
+        QVERIFY(other.OpenTables(dir.path()));
+        QVERIFY(AddNum(other, 1, 0, "M", "0777123123"));
+    }
+    QTest::qWait(300); // past the interval of checking the files
+    QCOMPARE(book.LookupName("777123123", "?", "("), QString("?"));
+    QCOMPARE(book.Table(TPhoneBook::TableNums).Count(), count);       // not read in the call
+    QCOMPARE(book.LookupName("600000005", "?", "("), QString("Big")); // the old index serves
+    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
+    QVERIFY(ready.wait(20000));
+    QCOMPARE(book.Table(TPhoneBook::TableNums).Count(), count + 1);
+    QCOMPARE(book.LookupName("777123123", "?", "("), QString("Big"));
+}
+
+// The tables are read on the worker thread; the book stays closed (default
+// names) until Opened, and IndexReady follows when names can be found.
+void TestPhoneBook::openingInTheBackground() {
+    TPhoneBook book;
+    QSignalSpy opened(&book, &TPhoneBook::Opened);
+    QSignalSpy ready(&book, &TPhoneBook::IndexReady);
+    book.OpenTablesInBackground(dir_.path());
+    QVERIFY(!book.TablesOpen());
+    QCOMPARE(book.LookupName("601234567", "?", "("), QString("?"));
+    QVERIFY(opened.wait(20000));
+    QCOMPARE(opened.takeFirst().at(0).toBool(), true);
+    QVERIFY(book.TablesOpen());
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(book.LookupName("601234567", "?", "("), QString("Alpha(Gamma)"));
+    QCOMPARE(book.NextFirmId, book_.NextFirmId);
+    QVERIFY(AddNum(book, 1, 0, "T", "0601777888")); // and it writes like one opened at once
+    QCOMPARE(book.LookupName("601777888", "?", "("), QString("Gamma"));
+    QVERIFY(book.Nums().Locate({{"NUM", "0601777888"}}));
+    QVERIFY(book.Nums().Delete());
+    // A folder that cannot be opened says so.
+    QTemporaryDir bad;
+    QVERIFY(WriteFile(bad.filePath("Nums.dbf"), "garbage"));
+    book.OpenTablesInBackground(bad.path());
+    QVERIFY(opened.wait(20000));
+    QCOMPARE(opened.takeFirst().at(0).toBool(), false);
+    QVERIFY(book.OpenError().contains("Nums.dbf"));
+    QVERIFY(!book.TablesOpen());
+}
+
+// A cut table, a count past the end and memo pointers past the end of the
+// memo file open with what is readable, and say so.
+void TestPhoneBook::damageIsReported() {
+    QTemporaryDir dir;
+    {
+        TPhoneBook book;
+        QVERIFY(book.OpenTables(dir.path()));
+        AddFirm(book, "One", false, false, "memo one");
+        AddFirm(book, "Two", false, false, "memo two");
+        AddFirm(book, "Three");
+        QVERIFY(book.Damage().isEmpty());
+    }
+    QByteArray firms = ReadFile(dir.filePath("Firms.dbf"));
+    firms.chop(40); // into the third record
+    QVERIFY(WriteFile(dir.filePath("Firms.dbf"), firms));
+    QByteArray memo = ReadFile(dir.filePath("Firms.fpt"));
+    memo.truncate(512 + 64); // the second memo is gone
+    QVERIFY(WriteFile(dir.filePath("Firms.fpt"), memo));
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const QString damage = book.Damage();
+    QVERIFY2(damage.contains("Firms.dbf") && damage.contains("2 of 3 records"), qPrintable(damage));
+    QVERIFY2(damage.contains("1 memo"), qPrintable(damage));
 }
 
 QTEST_GUILESS_MAIN(TestPhoneBook)

@@ -5,6 +5,7 @@
 #include "support/test_home.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -66,6 +67,8 @@ private slots:
     void bothWriteTheSameTables();
     void commandLineUsesTheInstallationPhoneBook();
     void commandLineSortsInTheUsersLanguage();
+    void commandLineHelpAndRefusals();
+    void commandLineReportsDamage();
 };
 
 void TestPhoneBookCompat::lindarTablesOpenInOtherTools_data() {
@@ -179,13 +182,14 @@ void TestPhoneBookCompat::commandLineUsesTheInstallationPhoneBook() {
     env.insert("QT_QPA_PLATFORM", "xcb"); // no display: only a windowless run can work
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    // Nothing to import: the book is not emptied.
+    // Nothing to import: the book is not emptied, and no folder is made.
     TRun r = Run(Lindar(), {"--phonebook-import"}, env);
     QCOMPARE(r.code, 1);
-    QVERIFY(r.err.contains("no text files"));
+    QVERIFY(!QFileInfo::exists(folder));
     WriteFile(folder + "Firms.txt", "Gamma;;;;;;;;;T;F;\r\n");
     WriteFile(folder + "Repres.txt", "Gamma;Ing;Beta;Alpha;;T;;;\r\n");
     WriteFile(folder + "Nums.txt", "Gamma;Alpha;T;+420601234567;\r\nGamma;;L;21;\r\n");
+    WriteFile(folder + "Contacts.txt", "");
     r = Run(Lindar(), {"--phonebook-import"}, env);
     QVERIFY2(r.code == 0, r.err.constData());
     QVERIFY(QFile::exists(folder + "Nums.dbf"));
@@ -197,6 +201,7 @@ void TestPhoneBookCompat::commandLineUsesTheInstallationPhoneBook() {
     r = Run(Lindar(), {"--phonebook-lookup", "999999"}, env);
     QCOMPARE(r.code, 1);
     QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.contains("999999"), r.err.constData()); // says that nothing was found
     QCOMPARE(Run(Lindar(), {"--phonebook-lookup"}, env).code, 2);
     QCOMPARE(Run(Lindar(), {"--phonebook-frobnicate"}, env).code, 2);
     // Home of section Dbf moves the phone book.
@@ -215,6 +220,74 @@ void TestPhoneBookCompat::commandLineUsesTheInstallationPhoneBook() {
     QCOMPARE(ReadFile(elsewhere.filePath("Nums.dbf")), QByteArray("garbage"));
 }
 
+void TestPhoneBookCompat::commandLineHelpAndRefusals() {
+    TTestHome home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb"); // a window could not open: --help must not try
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    for (const char* help : {"--help", "-h"}) {
+        const TRun r = Run(Lindar(), {help}, env);
+        QCOMPARE(r.code, 0);
+        for (const char* option : {"--phonebook-export", "--phonebook-import", "--phonebook-lookup"})
+            QVERIFY2(r.out.contains(option), r.out.constData());
+    }
+    // A folder that does not exist is an error, and stays absent.
+    QTemporaryDir dir;
+    const QString absent = dir.filePath("absent");
+    for (const char* command : {"--phonebook-export", "--phonebook-import"}) {
+        const TRun r = Run(Lindar(), {command, absent}, env);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains("does not exist"), r.err.constData());
+        QVERIFY(!QFileInfo::exists(absent));
+    }
+    // A refused import leaves no files behind: no text files, or one missing.
+    const QString empty = dir.filePath("empty");
+    QVERIFY(QDir().mkpath(empty));
+    TRun r = Run(Lindar(), {"--phonebook-import", empty}, env);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(QDir(empty).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    WriteFile(empty + "/Firms.txt", "Alpha;;;;;;;;;T;F;\r\n");
+    r = Run(Lindar(), {"--phonebook-import", empty}, env);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("Repres.txt"), r.err.constData());
+    QCOMPARE(QDir(empty).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Firms.txt"});
+    // Numbers may be given with blanks, as one argument or several.
+    const QString folder = home.DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/Dbf/";
+    WriteFile(folder + "Firms.txt", "Gamma;;;;;;;;;T;F;\r\n");
+    for (const char* name : {"Repres.txt", "Contacts.txt"})
+        WriteFile(folder + name, "");
+    WriteFile(folder + "Nums.txt", "Gamma;;T;+420 601 234 567;\r\n");
+    r = Run(Lindar(), {"--phonebook-import"}, env);
+    QVERIFY2(r.code == 0, r.err.constData());
+    r = Run(Lindar(), {"--phonebook-lookup", "601 234 567"}, env);
+    QCOMPARE(r.out, QByteArray("Gamma\n"));
+    r = Run(Lindar(), {"--phonebook-lookup", "+420", "601", "234", "567"}, env);
+    QCOMPARE(r.out, QByteArray("Gamma\n"));
+}
+
+// A damaged table is exported with what is readable, and the command says so.
+void TestPhoneBookCompat::commandLineReportsDamage() {
+    TTestHome home;
+    QTemporaryDir dir;
+    {
+        TPhoneBook book;
+        QVERIFY(book.OpenTables(dir.path()));
+        AddFirm(book, "One");
+        AddFirm(book, "Two");
+    }
+    QByteArray firms = ReadFile(dir.filePath("Firms.dbf"));
+    firms.chop(20);
+    QVERIFY(WriteFile(dir.filePath("Firms.dbf"), firms));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    const TRun r = Run(Lindar(), {"--phonebook-export", dir.path()}, env);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("Firms.dbf") && r.err.contains("1 of 2 records"), r.err.constData());
+    QCOMPARE(ReadFile(dir.filePath("Firms.txt")), QByteArray("One;;;;;;;;;F;F;\r\n"));
+}
+
 QTEST_GUILESS_MAIN(TestPhoneBookCompat)
 #include "test_phonebook_compat.moc"
 
@@ -225,6 +298,8 @@ void TestPhoneBookCompat::commandLineSortsInTheUsersLanguage() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     WriteFile(data + "Dbf/Firms.txt", "Chalupa;;;;;;;;;T;F;\r\n");
+    for (const char* name : {"Repres.txt", "Contacts.txt", "Nums.txt"})
+        WriteFile(data + "Dbf/" + name, "");
     // First run without settings: the data folder is found and made.
     QCOMPARE(Run(Lindar(), {"--phonebook-lookup", "1"}, env).code, 1);
     QVERIFY(WriteFile(data + "lindar.ini", "[Main]\r\nLang=cz\r\n"));

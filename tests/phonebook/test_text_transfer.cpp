@@ -18,44 +18,6 @@ QByteArray Txt(const QTemporaryDir& dir, const char* name) {
     return ReadFile(dir.filePath(name));
 }
 
-// Everything but identifiers and CUSTOMER, in a comparable form.
-QStringList Content(TPhoneBook& book) {
-    QStringList out;
-    const TDbfTable& firms = book.Table(TPhoneBook::TableFirms);
-    for (int r = 0; r < firms.Count(); ++r) {
-        if (firms.IsDeleted(r)) continue;
-        QStringList f;
-        for (const char16_t* n : {u"NAME", u"ADD_STREET", u"ADD_CITY", u"ADD_ZIP", u"ADD_STATE", u"ICO",
-                                  u"DIC", u"EMAIL", u"WWW", u"MEMO", u"DEALER", u"SUPPLIER"})
-            f << firms.Text(r, firms.FieldIndex(n));
-        out << "F " + f.join('|');
-    }
-    const TDbfTable& repres = book.Table(TPhoneBook::TableRepres);
-    for (int r = 0; r < repres.Count(); ++r) {
-        if (repres.IsDeleted(r)) continue;
-        QStringList f{book.FirmName(int(repres.Number(r, repres.FieldIndex(u"IDF"))))};
-        for (const char16_t* n : {u"TITLE", u"NAME", u"SURNAME", u"TITUL", u"MUZ", u"FCE", u"EMAIL", u"MEMO"})
-            f << repres.Text(r, repres.FieldIndex(n));
-        out << "R " + f.join('|');
-    }
-    for (auto id : {TPhoneBook::TableContacts, TPhoneBook::TableNums}) {
-        const TDbfTable& t = book.Table(id);
-        for (int r = 0; r < t.Count(); ++r) {
-            if (t.IsDeleted(r)) continue;
-            QStringList f{book.FirmName(int(t.Number(r, t.FieldIndex(u"IDF")))),
-                          book.RepreSurname(int(t.Number(r, t.FieldIndex(u"IDR"))))};
-            const QList<const char16_t*> names =
-                id == TPhoneBook::TableNums
-                    ? QList<const char16_t*>{u"TYPE", u"NUM"}
-                    : QList<const char16_t*>{u"DATUM", u"SUBJECT", u"CHECKED", u"MEMO"};
-            for (const char16_t* n : names)
-                f << t.Text(r, t.FieldIndex(n));
-            out << (id == TPhoneBook::TableNums ? "N " : "C ") + f.join('|');
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 class TestTextTransfer : public QObject {
@@ -66,8 +28,14 @@ private slots:
     void exportThenImportKeepsEverythingButIdentifiers();
     void importRules();
     void duplicateFirmNamesJoinTheFirst();
-    void longLinesAreSplitLikeTheBuffer();
+    void longLinesAreReadWhole();
     void unreadableFileLeavesThePhoneBookAsItWas();
+    void sharedSurnamesAndDuplicatesSurvive();
+    void twoDigitYears_data();
+    void twoDigitYears();
+    void fileNamesInAnyLetterCase();
+    void missingTableFileChangesNothing_data();
+    void missingTableFileChangesNothing();
 };
 
 void TestTextTransfer::lineForms() {
@@ -125,10 +93,7 @@ void TestTextTransfer::exportThenImportKeepsEverythingButIdentifiers() {
     QVERIFY2(ImportPhoneBook(book, &error), qPrintable(error));
     QVERIFY(book.TablesOpen());
     QStringList after = Content(book);
-    QStringList expected = before;
-    // The only change: 31 December 1999 comes back in 2099.
-    expected.replaceInStrings("|19991231|", "|20991231|");
-    QCOMPARE(after, expected);
+    QCOMPARE(after, before);
     QCOMPARE(book.Repres().Filter(), "Idf=" + QString::number(a)); // filters restored
     book.Firms().First();
     QCOMPARE(book.Firms().Int(u"ID"), 1);
@@ -174,16 +139,16 @@ void TestTextTransfer::importRules() {
     QVERIFY(book.Firms().Locate({{"NAME", "Other"}}));
     QCOMPARE(book.Firms().Bool(u"DEALER"), false);
     QCOMPARE(book.Firms().Bool(u"SUPPLIER"), false); // its field is not ended by ";"
-    // Surnames are unique across firms; lines of unknown firms are skipped.
-    QCOMPARE(LiveCount(book, TPhoneBook::TableRepres), 2);
+    // Each firm keeps its own Novak; lines of unknown firms are skipped.
+    QCOMPARE(LiveCount(book, TPhoneBook::TableRepres), 3);
     QCOMPARE(book.LookupName("222", "?", "("), QString("?")); // too short for a suffix
     QCOMPARE(book.LookupName("0222", "?", "("), QString("?"));
     const TDbfTable& contacts = book.Table(TPhoneBook::TableContacts);
-    QCOMPARE(LiveCount(book, TPhoneBook::TableContacts), 2);
-    QCOMPARE(contacts.Value(0, contacts.FieldIndex(u"DATUM")).toDate(), QDate(2099, 12, 31));
+    QCOMPARE(LiveCount(book, TPhoneBook::TableContacts), 3); // a repeated date and subject is kept
+    QCOMPARE(contacts.Value(0, contacts.FieldIndex(u"DATUM")).toDate(), QDate(1999, 12, 31));
     QCOMPARE(contacts.Value(1, contacts.FieldIndex(u"DATUM")).toDate(), QDate(2024, 2, 29));
-    QCOMPARE(int(contacts.Number(1, contacts.FieldIndex(u"IDR"))), 1); // Novak of firm Same
-    QCOMPARE(LiveCount(book, TPhoneBook::TableNums), 2);
+    QCOMPARE(int(contacts.Number(1, contacts.FieldIndex(u"IDR"))), 2); // Novak of firm Other
+    QCOMPARE(LiveCount(book, TPhoneBook::TableNums), 3);
 }
 
 void TestTextTransfer::duplicateFirmNamesJoinTheFirst() {
@@ -207,22 +172,26 @@ void TestTextTransfer::duplicateFirmNamesJoinTheFirst() {
     QCOMPARE(int(book.Table(TPhoneBook::TableContacts).Number(0, 0)), 1);
 }
 
-void TestTextTransfer::longLinesAreSplitLikeTheBuffer() {
+void TestTextTransfer::longLinesAreReadWhole() {
     QTemporaryDir dir;
-    // 499 bytes, then the rest of the line as a line of its own.
+    // A line far longer than any buffer is one record, never two.
     const QByteArray first = "Long" + QByteArray(494, 'x') + ";";
-    WriteFile(dir.filePath("Firms.txt"), first + "Rest;;;;;;;;;T;T;\r\nNext;;;;;;;;;F;F;\r\n");
+    WriteFile(dir.filePath("Firms.txt"), first + "Rest;;;;;;;;T;T;\r\nNext;;;;;;;;;F;F;\r\n");
     WriteFile(dir.filePath("Firms.txm"),
               "Next;\r\n" + QByteArray(600, 'm') + "\r\n" + QByteArray(74, '-') + "\r\n");
+    for (const char* name : {"Repres.txt", "Contacts.txt", "Nums.txt"})
+        WriteFile(dir.filePath(name), "");
     TPhoneBook book;
     QVERIFY(book.OpenTables(dir.path()));
     QVERIFY(ImportPhoneBook(book));
     QStringList names;
     for (book.Firms().First(); !book.Firms().Eof(); book.Firms().Next())
         names << book.Firms().Text(u"NAME");
-    QCOMPARE(names, (QStringList{QString("Long" + QString(494, 'x')).left(40), "Rest", "Next"}));
+    QCOMPARE(names, (QStringList{QString("Long" + QString(494, 'x')).left(40), "Next"}));
+    book.Firms().First();
+    QCOMPARE(book.Firms().Text(u"ADD_STREET"), QString("Rest"));
     QVERIFY(book.Firms().Locate({{"NAME", "Next"}}));
-    QCOMPARE(book.Firms().Text(u"MEMO"), QString(600, 'm')); // memo lines are joined again
+    QCOMPARE(book.Firms().Text(u"MEMO"), QString(600, 'm'));
 }
 
 void TestTextTransfer::unreadableFileLeavesThePhoneBookAsItWas() {
@@ -244,6 +213,119 @@ void TestTextTransfer::unreadableFileLeavesThePhoneBookAsItWas() {
     book.Firms().First();
     QCOMPARE(book.Firms().Text(u"NAME"), QString("Precious"));
     QCOMPARE(book.Nums().Filter(), QString("Idf=1"));
+}
+
+// Two firms with a "Novak" each, true duplicates, dates across the hundred
+// years, memos with dashed lines and numbers with blanks: export, import and
+// a second export give the same files, and every number names its owner.
+void TestTextTransfer::sharedSurnamesAndDuplicatesSurvive() {
+    QTemporaryDir dir;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const QByteArray dashes(60, '-');
+    const int north = AddFirm(book, "North", true, false, "firm\r\n" + dashes + "\r\nafter the line");
+    const int south = AddFirm(book, "South", false, true);
+    const int n1 = AddRepre(book, north, {"Ing", "Jan", "Novak", "", true, "north's Novak"});
+    const int s1 =
+        AddRepre(book, south, {"", "Petr", "Novak", "PhD", true, dashes + "\r\n" + QByteArray(600, '-')});
+    const int s2 = AddRepre(book, south, {"", "Petr", "Novak", "PhD", true}); // a true duplicate
+    QVERIFY(n1 > 0 && s1 > 0 && s2 > 0);
+    QVERIFY(AddContact(book, north, n1, QDate(1950, 1, 2), "call", false, "north memo"));
+    QVERIFY(AddContact(book, south, s1, QDate(1950, 1, 2), "call", true, " " + dashes + "\r\nend"));
+    QVERIFY(AddContact(book, south, s1, QDate(1950, 1, 2), "call", true)); // duplicate
+    QVERIFY(AddContact(book, south, 0, QDate(2040, 12, 31), "future"));
+    QVERIFY(AddContact(book, south, 0, QDate(1999, 12, 31), "old"));
+    QVERIFY(AddNum(book, north, n1, "T", "+420 601 111 222"));
+    QVERIFY(AddNum(book, south, s1, "T", "+420 602 333 444"));
+    QVERIFY(AddNum(book, south, s1, "F", "(0)224 111-222"));
+    QVERIFY(AddNum(book, south, 0, "M", "777.888.999"));
+    QVERIFY(AddNum(book, south, 0, "M", "777.888.999")); // duplicate
+    const QStringList before = Content(book);
+    QVERIFY(ExportPhoneBook(book));
+    QByteArray first[7];
+    const char* const files[] = {"Firms.txt",    "Firms.txm",    "Repres.txt", "Repres.txm",
+                                 "Contacts.txt", "Contacts.txm", "Nums.txt"};
+    for (int i = 0; i < 7; ++i)
+        first[i] = Txt(dir, files[i]);
+    QString error;
+    QVERIFY2(ImportPhoneBook(book, &error), qPrintable(error));
+    QCOMPARE(Content(book), before);
+    QVERIFY(ExportPhoneBook(book));
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(Txt(dir, files[i]), first[i]);
+    QCOMPARE(book.LookupName("601111222", "?", "("), QString("Novak(North)"));
+    QCOMPARE(book.LookupName("602333444", "?", "("), QString("Novak(South)"));
+    QCOMPARE(book.LookupName("224111222", "?", "("), QString("Novak(South)"));
+    QCOMPARE(book.LookupName("777888999", "?", "("), QString("South"));
+}
+
+void TestTextTransfer::twoDigitYears_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("50") << QByteArray("50/01/02") << QDate(1950, 1, 2);
+    QTest::newRow("99") << QByteArray("99/12/31") << QDate(1999, 12, 31);
+    QTest::newRow("45") << QByteArray("45/06/30") << QDate(2045, 6, 30);
+    QTest::newRow("46") << QByteArray("46/06/30") << QDate(1946, 6, 30);
+    QTest::newRow("00") << QByteArray("00/02/29") << QDate(2000, 2, 29);
+    QTest::newRow("four digits") << QByteArray("2024/02/29") << QDate(2024, 2, 29);
+    QTest::newRow("four digits, old") << QByteArray("1899/05/06") << QDate(1899, 5, 6);
+    QTest::newRow("no date") << QByteArray("") << QDate();
+    QTest::newRow("no month 13") << QByteArray("24/13/01") << QDate();
+}
+
+// The hundred years of a two-digit year end 19 years after the current one.
+void TestTextTransfer::twoDigitYears() {
+    QFETCH(QByteArray, text);
+    QFETCH(QDate, date);
+    QCOMPARE(TransferDate(text, 2026), date);
+    if (!date.isValid()) return;
+    // What export writes reads back as the same date.
+    QCOMPARE(TransferDate(TransferDateText(date, 2026).toLatin1(), 2026), date);
+    if (date.year() >= 1946 && date.year() <= 2045) QCOMPARE(TransferDateText(date, 2026).size(), 8);
+}
+
+void TestTextTransfer::fileNamesInAnyLetterCase() {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("FIRMS.TXT"), "Upper;;;;;;;;;T;F;\r\n");
+    WriteFile(dir.filePath("firms.TXM"), "Upper;\r\nnote\r\n" + QByteArray(74, '-') + "\r\n");
+    WriteFile(dir.filePath("REPRES.txt"), "Upper;;Jan;Small;;T;;;\r\n");
+    WriteFile(dir.filePath("Contacts.TXT"), "");
+    WriteFile(dir.filePath("NUMS.TXT"), "Upper;Small;T;0601222333;\r\n");
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    QString error;
+    QVERIFY2(ImportPhoneBook(book, &error), qPrintable(error));
+    QCOMPARE(book.LookupName("601222333", "?", "("), QString("Small(Upper)"));
+    book.Firms().First();
+    QCOMPARE(book.Firms().Text(u"MEMO"), QString("note"));
+}
+
+void TestTextTransfer::missingTableFileChangesNothing_data() {
+    QTest::addColumn<QString>("missing");
+    for (const char* name : {"Firms.txt", "Repres.txt", "Contacts.txt", "Nums.txt"})
+        QTest::newRow(name) << QString(name);
+}
+
+void TestTextTransfer::missingTableFileChangesNothing() {
+    QFETCH(QString, missing);
+    QTemporaryDir dir;
+    TPhoneBook book;
+    QVERIFY(book.OpenTables(dir.path()));
+    const int firm = AddFirm(book, "Kept");
+    const int person = AddRepre(book, firm, {"", "Eva", "Kept"});
+    QVERIFY(AddNum(book, firm, person, "T", "0601999888"));
+    QVERIFY(AddContact(book, firm, person, QDate(2020, 1, 1), "kept"));
+    QVERIFY(ExportPhoneBook(book));
+    const QStringList before = Content(book);
+    QVERIFY(QFile::remove(dir.filePath(missing)));
+    QString error;
+    QVERIFY(!ImportPhoneBook(book, &error));
+    QVERIFY2(error.contains(missing), qPrintable(error));
+    QVERIFY(book.TablesOpen());
+    QCOMPARE(Content(book), before);
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.filter(".import").size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTextTransfer)

@@ -13,10 +13,11 @@ void TDbfDataSet::Attach(TDbfTable* table, const QList<TDbfIndexDef>& indexes) {
     indexName_.clear();
     indexField_ = -1;
     state_ = TState::Browse;
+    // The view is made when first used: a big table nobody browses costs nothing.
     viewDirty_ = true;
     pos_ = current_ = -1;
-    eof_ = bof_ = false;
-    First();
+    eof_ = false;
+    bof_ = true;
 }
 
 void TDbfDataSet::Detach() {
@@ -59,8 +60,7 @@ bool TDbfDataSet::SetIndexName(const QString& name) {
     }
     indexName_ = name.isEmpty() ? QString() : name.toUpper();
     indexField_ = field;
-    viewDirty_ = true;
-    Sync();
+    viewDirty_ = true; // sorted when next used, keeping the current record
     return true;
 }
 
@@ -272,21 +272,57 @@ bool TDbfDataSet::SetValue(QStringView field, const QVariant& value) {
     return f >= 0 && table_->SetBufferValue(buffer_, f, value);
 }
 
+bool TDbfDataSet::Before(int a, int b) const {
+    if (indexField_ < 0) return a < b;
+    const TDbfTable& t = *table_;
+    if (t.Fields()[indexField_].IsNumeric()) {
+        const double x = t.Number(a, indexField_), y = t.Number(b, indexField_);
+        return x < y || (x == y && a < b);
+    }
+    const QByteArrayView x = t.Raw(a, indexField_), y = t.Raw(b, indexField_);
+    return x < y || (x == y && a < b);
+}
+
+bool TDbfDataSet::Follow(quint64 generationBefore, int rec, int oldPos) {
+    // Only a write of exactly this record since the view was made; anything
+    // else (another program's records read in) builds the view anew.
+    if (viewDirty_ || viewGeneration_ != generationBefore || table_->Generation() != generationBefore + 1)
+        return false;
+    if (oldPos >= 0) view_.remove(oldPos);
+    if (!table_->IsDeleted(rec) && filter_.Accepts(*table_, rec)) {
+        const auto at =
+            std::lower_bound(view_.begin(), view_.end(), rec, [this](int a, int b) { return Before(a, b); });
+        pos_ = int(at - view_.begin());
+        view_.insert(pos_, rec);
+    } else {
+        pos_ = view_.isEmpty() ? -1 : qBound(0, oldPos < 0 ? pos_ : oldPos, int(view_.size()) - 1);
+    }
+    current_ = pos_ >= 0 ? view_[pos_] : -1;
+    viewGeneration_ = table_->Generation();
+    return true;
+}
+
 bool TDbfDataSet::Post(QString* error) {
     if (!Active() || state_ == TState::Browse) return true;
+    Sync();
+    const quint64 generation = table_->Generation();
     int rec = -1;
+    int oldPos = -1;
     if (state_ == TState::Insert) {
         rec = table_->Append(buffer_, error);
         if (rec < 0) return false;
     } else {
         rec = current_;
+        oldPos = pos_;
         if (!table_->Update(rec, buffer_, error)) return false;
     }
     state_ = TState::Browse;
     buffer_ = TDbfRecordBuffer();
-    current_ = rec;
-    viewDirty_ = true;
-    Sync();
+    if (!Follow(generation, rec, oldPos)) {
+        current_ = rec;
+        viewDirty_ = true;
+        Sync();
+    }
     Scrolled();
     return true;
 }
@@ -302,11 +338,14 @@ bool TDbfDataSet::Delete(QString* error) {
     const int rec = PhysicalRecord();
     if (rec < 0) return false;
     const int pos = pos_;
+    const quint64 generation = table_->Generation();
     if (!table_->SetDeleted(rec, true, error)) return false;
-    current_ = -1;
-    pos_ = pos;
-    viewDirty_ = true;
-    Sync();
+    if (!Follow(generation, rec, pos)) {
+        current_ = -1;
+        pos_ = pos;
+        viewDirty_ = true;
+        Sync();
+    }
     Scrolled();
     return true;
 }

@@ -87,6 +87,12 @@ public:
 
 private:
     void Sync() const;
+    // Whether record a comes before record b in the view's order.
+    bool Before(int a, int b) const;
+    // Moves the one record this data set just wrote to its place in the
+    // view (oldPos: where it was, -1 for a new one); false when the view
+    // must be built anew.
+    bool Follow(quint64 generationBefore, int rec, int oldPos);
     void Scrolled();
     int Field(QStringView name) const;
 

@@ -10,8 +10,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,6 +126,7 @@ bool TDbfTable::OpenBytes(const QByteArray& table, const QByteArray& memo, QStri
     Close();
     if (!Parse(table, error)) return false;
     if (hasMemoFields_ && !memo.isEmpty() && !memo_.OpenBytes(memo, error)) return false;
+    FindDamage();
     open_ = true;
     return true;
 }
@@ -136,7 +141,29 @@ void TDbfTable::Close() {
     data_.clear();
     count_ = 0;
     stamp_ = {};
+    damage_.clear();
     ++generation_;
+}
+
+void TDbfTable::Swap(TDbfTable& other) noexcept {
+    std::swap(open_, other.open_);
+    path_.swap(other.path_);
+    file_.Swap(other.file_);
+    std::swap(stamp_, other.stamp_);
+    memo_.Swap(other.memo_);
+    std::swap(hasMemoFields_, other.hasMemoFields_);
+    header_.swap(other.header_);
+    fields_.swap(other.fields_);
+    fieldIndex_.swap(other.fieldIndex_);
+    std::swap(headerLength_, other.headerLength_);
+    std::swap(recordLength_, other.recordLength_);
+    std::swap(count_, other.count_);
+    std::swap(stated_, other.stated_);
+    std::swap(present_, other.present_);
+    data_.swap(other.data_);
+    std::swap(codePage_, other.codePage_);
+    damage_.swap(other.damage_);
+    generation_ = other.generation_ = std::max(generation_, other.generation_) + 1;
 }
 
 bool TDbfTable::Reload(QString* error) {
@@ -161,6 +188,7 @@ bool TDbfTable::Reload(QString* error) {
             return false;
         }
     }
+    FindDamage();
     return true;
 }
 
@@ -213,9 +241,13 @@ bool TDbfTable::Parse(QByteArray bytes, QString* error) {
     // Records past the stated count were never committed; a count past the
     // end of a cut file keeps the records that are there.
     const int count = int(qMin(stated, present));
+    stated_ = stated;
+    present_ = present;
 
     header_ = bytes.left(headerLength);
-    data_ = bytes.mid(headerLength, qsizetype(count) * recordLength);
+    // The records stay in the bytes read, behind the header: no copy.
+    bytes.truncate(headerLength + qsizetype(count) * recordLength);
+    data_ = std::move(bytes);
     fields_ = std::move(fields);
     fieldIndex_ = std::move(index);
     headerLength_ = headerLength;
@@ -241,7 +273,6 @@ QVariant TDbfTable::Value(int rec, int field) const {
     if (f.type == 'M') return codePage_.Decode(memo_.Read(f.MemoBlock(Raw(rec, field))));
     return f.Decode(Raw(rec, field), codePage_);
 }
-
 
 QString TDbfTable::Text(int rec, int field) const {
     return fields_[field].ValueText(Value(rec, field));
@@ -303,6 +334,51 @@ bool TDbfTable::ReloadIfChanged() {
     return Reload(nullptr);
 }
 
+bool TDbfTable::ChangedOnDisk() const {
+    if (!open_ || !file_.IsOpen()) return false;
+    const TFileHandle::TStamp now = TFileHandle::PathStamp(path_);
+    return now.size >= 0 && !(now == stamp_);
+}
+
+TDbfTable::TAsideRead TDbfTable::ReadAside(const QString& path) {
+    TAsideRead read;
+    read.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (read.fd < 0 || ::fstat(read.fd, &st) != 0) return read;
+    read.stamp.dev = st.st_dev;
+    read.stamp.ino = st.st_ino;
+    read.stamp.size = st.st_size;
+    read.stamp.mtime = st.st_mtim;
+    if (st.st_size > qint64(1) << 31) return read;
+    read.bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < read.bytes.size()) {
+        const ssize_t n =
+            ::pread(read.fd, read.bytes.data() + done, size_t(read.bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return read;
+        done += n;
+    }
+    read.ok = true;
+    return read;
+}
+
+bool TDbfTable::Adopt(TAsideRead read) {
+    // Closing a descriptor drops this process's locks on the file: done
+    // here, on the table's thread, where no write is under way.
+    if (read.fd >= 0) ::close(read.fd);
+    if (!read.ok || !CanReadAside() || !(TFileHandle::PathStamp(path_) == read.stamp)) return false;
+    if (read.stamp.ino != stamp_.ino || read.stamp.dev != stamp_.dev) {
+        file_.Close(); // replaced by a new file: follow it
+        if (!file_.Open(path_) || !(file_.Stamp() == read.stamp)) return false;
+    }
+    // A damaged file keeps what was read before; writes then report the fault.
+    if (!Parse(std::move(read.bytes), nullptr)) return false;
+    stamp_ = read.stamp;
+    FindDamage();
+    return true;
+}
+
 bool TDbfTable::BeginWrite(int recordLength, QString* error) {
     if (!open_ || !file_.IsOpen() || !file_.Writable()) {
         SetError(error, QStringLiteral("the table is read-only"));
@@ -348,10 +424,31 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
     return true;
 }
 
-void TDbfTable::EndWrite() {
+void TDbfTable::EndWrite(int rec, const QByteArray& before) {
     stamp_ = file_.Stamp();
-    ++generation_;
+    const quint64 generation = generation_++;
     file_.Unlock(kLockOffset);
+    if (rec >= 0 && Written)
+        Written({rec, before, QByteArrayView(RecordData(rec), recordLength_), generation});
+}
+
+void TDbfTable::FindDamage() {
+    QStringList damage;
+    if (stated_ > present_)
+        damage << QStringLiteral("%1 of %2 records could be read").arg(present_).arg(stated_);
+    int lostMemos = 0;
+    if (hasMemoFields_)
+        for (int f = 0; f < fields_.size(); ++f) {
+            if (fields_[f].type != 'M') continue;
+            for (int rec = 0; rec < count_; ++rec) {
+                const quint32 block = fields_[f].MemoBlock(Raw(rec, f));
+                if (block && !memo_.Holds(block)) ++lostMemos;
+            }
+        }
+    if (lostMemos) damage << QStringLiteral("%1 memo texts lie outside its memo file").arg(lostMemos);
+    damage_ = damage.isEmpty() ? QString()
+                               : QStringLiteral("The table %1 is damaged: %2.")
+                                     .arg(QFileInfo(path_).fileName(), damage.join(QStringLiteral(", ")));
 }
 
 bool TDbfTable::DropStructuralIndex(QString* error) {
@@ -429,7 +526,7 @@ int TDbfTable::Append(const TDbfRecordBuffer& buffer, QString* error) {
         data_.append(record.bytes);
         count_ = rec + 1;
     }
-    EndWrite();
+    EndWrite(ok ? rec : -1);
     return ok ? rec : -1;
 }
 
@@ -442,8 +539,9 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
     bool ok = rec >= 0 && rec < count_;
     if (!ok) SetError(error, QStringLiteral("the record no longer exists"));
     TDbfRecordBuffer record = buffer;
+    TDbfRecordBuffer old;
     if (ok) {
-        const TDbfRecordBuffer old = Record(rec);
+        old = Record(rec);
         record.bytes[0] = old.bytes[0];
         ok = WriteMemos(record, &old, error);
     }
@@ -451,8 +549,8 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
         SetError(error, file_.ErrorText());
         ok = false;
     }
-    if (ok) data_.replace(qsizetype(rec) * recordLength_, recordLength_, record.bytes);
-    EndWrite();
+    if (ok) data_.replace(headerLength_ + qsizetype(rec) * recordLength_, recordLength_, record.bytes);
+    EndWrite(ok ? rec : -1, old.bytes);
     return ok;
 }
 
@@ -465,7 +563,8 @@ bool TDbfTable::SetDeleted(int rec, bool deleted, QString* error) {
         SetError(error, file_.ErrorText());
         ok = false;
     }
-    if (ok) data_[qsizetype(rec) * recordLength_] = flag[0];
-    EndWrite();
+    const QByteArray before = ok ? Record(rec).bytes : QByteArray();
+    if (ok) data_[headerLength_ + qsizetype(rec) * recordLength_] = flag[0];
+    EndWrite(ok ? rec : -1, before);
     return ok;
 }

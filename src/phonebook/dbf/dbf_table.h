@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // A record being edited: its bytes and the memo texts changed in it.
 struct TDbfRecordBuffer {
     QByteArray bytes;
@@ -46,7 +48,13 @@ public:
     // Reads a table from bytes without a file (tests, fuzzing); read-only.
     bool OpenBytes(const QByteArray& table, const QByteArray& memo, QString* error);
     void Close();
+    // Exchanges what two tables hold (a table opened on another thread is
+    // taken over so); observers stay, and both generations move on.
+    void Swap(TDbfTable& other) noexcept;
     bool IsOpen() const { return open_; }
+    // What of the files could not be read (records past the end, memos
+    // outside the memo file), in words; empty when all was readable.
+    QString Damage() const { return damage_; }
     QString Path() const { return path_; }
     quint8 Version() const { return header_.isEmpty() ? 0 : quint8(header_[0]); }
     quint8 CodePageMark() const { return header_.size() > 29 ? quint8(header_[29]) : 0; }
@@ -80,16 +88,50 @@ public:
     // Rereads the table when another process changed or replaced it; true
     // when the content may have changed.
     bool ReloadIfChanged();
+
+    // The same reread in two halves, so that reading a big file can happen
+    // on another thread: ReadAside reads the file a path names now (any
+    // thread); Adopt takes that in (the table's thread) when the file is
+    // still as read. Only for tables without memo fields.
+    struct TAsideRead {
+        int fd = -1; // closed by Adopt (on the table's thread, between writes)
+        TFileHandle::TStamp stamp;
+        QByteArray bytes;
+        bool ok = false;
+    };
+    bool ChangedOnDisk() const;
+    bool CanReadAside() const { return open_ && !hasMemoFields_; }
+    static TAsideRead ReadAside(const QString& path);
+    bool Adopt(TAsideRead read);
     // Changes whenever the records change (own writes and rereads).
     quint64 Generation() const { return generation_; }
+    // The records' bytes from RecordsOffset() on, shared (not copied) until the table changes.
+    QByteArray RecordBytes() const { return data_; }
+    int RecordsOffset() const { return headerLength_; }
+    QByteArrayView RecordView(int rec) const { return QByteArrayView(RecordData(rec), recordLength_); }
+
+    // Told of every record this program wrote: its number, its bytes before
+    // (empty for a new one) and after, and the generation the table had
+    // just before the write (any reread included). Reports a write that
+    // changed the generation by exactly one.
+    struct TWrite {
+        int rec;
+        QByteArrayView before, after;
+        quint64 generationBefore;
+    };
+    std::function<void(const TWrite&)> Written;
 
 private:
-    const char* RecordData(int rec) const { return data_.constData() + qsizetype(rec) * recordLength_; }
+    const char* RecordData(int rec) const {
+        return data_.constData() + headerLength_ + qsizetype(rec) * recordLength_;
+    }
     bool Parse(QByteArray bytes, QString* error);
     bool Reload(QString* error);
     // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
     bool BeginWrite(int recordLength, QString* error);
-    void EndWrite();
+    // Ends a write; rec >= 0 with the record's bytes before it when it succeeded.
+    void EndWrite(int rec = -1, const QByteArray& before = QByteArray());
+    void FindDamage();
     bool DropStructuralIndex(QString* error);
     bool WriteMemos(TDbfRecordBuffer& buffer, const TDbfRecordBuffer* old, QString* error);
     bool WriteHeaderCount(int count, QString* error);
@@ -106,7 +148,10 @@ private:
     int headerLength_ = 0;
     int recordLength_ = 0;
     int count_ = 0;
-    QByteArray data_; // count_ records
+    qint64 stated_ = 0;  // record count the header states
+    qint64 present_ = 0; // records the file holds
+    QByteArray data_;    // the header, then count_ records
     TDbfCodePage codePage_;
     quint64 generation_ = 0;
+    QString damage_;
 };

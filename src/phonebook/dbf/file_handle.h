@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 // A POSIX descriptor of a table or memo file. All reads and writes of a file
 // go through its one descriptor: closing any other descriptor of the same
 // file would drop this process's fcntl locks on it.
@@ -19,6 +21,10 @@ public:
     bool Open(const QString& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    void Swap(TFileHandle& other) noexcept {
+        std::swap(fd_, other.fd_);
+        std::swap(writable_, other.writable_);
+    }
     bool Writable() const { return writable_; }
 
     bool ReadAll(QByteArray* bytes) const;

@@ -97,11 +97,18 @@ bool TMemoFile::ReloadIfChanged(bool* reloaded, QString* error) {
 }
 
 quint32 TMemoFile::NextFree() const {
-    // Never trust a next-free block that points into the header or existing data.
+    // The stated next free block is not trusted: one inside the header or
+    // the data would overwrite memos, one past the end would grow the file
+    // by what it claims. New memos go at the end of the file.
     const quint64 headerBlocks = (kHeaderSize + blockSize_ - 1) / blockSize_;
     const quint64 endBlocks = (quint64(bytes_.size()) + blockSize_ - 1) / quint64(blockSize_);
-    const quint64 stated = bytes_.size() >= 4 ? BigEndian32(bytes_.constData()) : 0;
-    return quint32(qMin<quint64>(qMax(qMax(headerBlocks, endBlocks), stated), 0xFFFFFFFFu));
+    return quint32(qMin<quint64>(qMax(headerBlocks, endBlocks), 0xFFFFFFFFu));
+}
+
+bool TMemoFile::Holds(quint32 block) const {
+    const quint64 offset = quint64(block) * quint64(blockSize_);
+    if (block == 0 || offset < kHeaderSize || offset + 8 > quint64(bytes_.size())) return false;
+    return offset + 8 + BigEndian32(bytes_.constData() + offset + 4) <= quint64(bytes_.size());
 }
 
 QByteArray TMemoFile::Read(quint32 block) const {

@@ -20,6 +20,13 @@ public:
     // A memo file held only in memory (tests, fuzzing); read-only.
     bool OpenBytes(const QByteArray& bytes, QString* error);
     void Close();
+    void Swap(TMemoFile& other) noexcept {
+        file_.Swap(other.file_);
+        path_.swap(other.path_);
+        bytes_.swap(other.bytes_);
+        std::swap(blockSize_, other.blockSize_);
+        std::swap(stamp_, other.stamp_);
+    }
     bool IsOpen() const { return file_.IsOpen() || !bytes_.isEmpty(); }
     bool Writable() const { return file_.Writable(); }
     QString Path() const { return path_; }
@@ -30,6 +37,8 @@ public:
     // The data of the memo at block; empty for 0, a block outside the file
     // or a damaged block (a length past the end is cut at the end).
     QByteArray Read(quint32 block) const;
+    // Whether the memo at block lies wholly inside the file.
+    bool Holds(quint32 block) const;
     // Stores data over the old memo's blocks when it fits there, else at the
     // next free block. *block is 0 for empty data.
     bool Write(const QByteArray& data, quint32 oldBlock, quint32* block, QString* error);
