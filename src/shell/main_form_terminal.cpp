@@ -134,13 +134,19 @@ void TMainTerminal::ElementApplied(const TEventOutcome& out) {
 }
 
 QString TMainTerminal::PhoneBookName(const QString& number, const QString& def, const QString& separator) {
-    if (!phoneBookTried_) {
-        phoneBookTried_ = true;
+    if (!phoneBook_) {
+        // Opened and indexed off the GUI thread; a caller named before that
+        // gets the name once the index is ready.
         const TIniFile ini(iniFile_);
         const QString folder = TPhoneBook::ResolveFolder(
             form_->DataFolder(), ini.ReadString(QStringLiteral("Dbf"), QStringLiteral("Home"), QStringLiteral("Dbf")));
-        auto book = std::make_unique<TPhoneBook>();
-        if (book->OpenTables(folder)) phoneBook_ = std::move(book);
+        phoneBook_ = std::make_unique<TPhoneBook>();
+        connect(phoneBook_.get(), &TPhoneBook::Opened, this, [this](bool ok) {
+            if (ok) Session->View.NameShownParty();
+            else form_->WriteTrace(QStringLiteral("Phone book: ") + phoneBook_->OpenError());
+        });
+        connect(phoneBook_.get(), &TPhoneBook::IndexReady, this, [this] { Session->View.NameShownParty(); });
+        phoneBook_->OpenTablesInBackground(folder);
     }
-    return phoneBook_ ? phoneBook_->LookupName(number, def, separator) : def;
+    return phoneBook_->TablesOpen() ? phoneBook_->LookupName(number, def, separator) : def;
 }

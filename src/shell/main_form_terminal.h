@@ -75,6 +75,5 @@ private:
     void ChooseDetectedSkins();
     TFMain* form_;
     QString iniFile_;
-    std::unique_ptr<TPhoneBook> phoneBook_;
-    bool phoneBookTried_ = false;
+    std::unique_ptr<TPhoneBook> phoneBook_; // opened at the first number to name
 };

@@ -247,6 +247,14 @@ void TCallView::ShowParty(const QString& number, const QString& name, int mode) 
     ShowStatus(mode, QString());
 }
 
+void TCallView::NameShownParty() {
+    if (ShownNumber.isEmpty() || !Settings.LocalDBF) return;
+    const QString name = LookUp(ShownNumber, QString(), kLineBreak);
+    if (name.isEmpty()) return;
+    face_.SetLabelText(kDisp, name);
+    face_.SetTrayLabelText(QStringLiteral("LabelDisp"), name);
+}
+
 void TCallView::ShowStatus(int mode, const QString& state) {
     const QString s = state.isEmpty() ? CallState : state;
     QString text;

@@ -81,6 +81,8 @@ public:
                       const QString& destName, int pos, const QString& act);
 
     void ShowParty(const QString& number, const QString& name, int mode);
+    // The phone book can name numbers now: the number shown gets its name.
+    void NameShownParty();
     void ShowStatus(int mode, const QString& state);
     void ShowDestination(const QString& dest, const QString& destName);
     void ShowTariff(int tar);

@@ -276,6 +276,7 @@ private slots:
             QVERIFY(Fixture::AddNum(book, firm, 0, "T", "0601234567"));
         }
         Login({"[Main]", "LocalDBF=1"});
+        // The first caller rings before the phone book has opened: named once it has.
         fx->Exchange().Command("ring 21 0601234567 \"Alpha\"");
         QTRY_COMPARE(Term().View.CallState, QString("RNG"));
         QTRY_COMPARE(FaceText("LabelDISP"), QString("Gamma"));
