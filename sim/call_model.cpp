@@ -12,22 +12,32 @@ struct TCallModel::TLine {
     int Status = 0;
     int Hfree = 0, Mic = 0; // hands-free off, microphone on
     QByteArray Digits, LastDialled;
-    bool Outside = false;   // dialling an outside number
-    TParty Peer;            // ringing, ringback or connected
+    bool Outside = false; // dialling an outside number
+    TParty Peer;          // ringing, ringback or connected
     bool Connected = false;
-    bool Incoming = false;  // Peer rings at this line
-    TParty Held;            // waits while this line dials a transfer
-    int Trunk = -1;         // port index of the trunk of an outside call
+    bool Incoming = false; // Peer rings at this line
+    TParty Held;           // waits while this line dials a transfer
+    int Trunk = -1;        // port index of the trunk of an outside call
     int Tar = 0;
     QTimer DialTimer, AnswerTimer, TariffTimer;
 };
 
 namespace {
-QByteArray Esc(const QByteArray& raw) { return EncodeText(Ansi::ToUnicode(raw)); }
-QByteArray Att(const char* name, const QByteArray& value) { return QByteArray(" ") + name + "=\"" + value + "\""; }
-QByteArray Att(const char* name, int value) { return Att(name, QByteArray::number(value)); }
-QByteArray Hex2(int v) { return QByteArray::number(v & 0xFF, 16).rightJustified(2, '0').toUpper(); }
-bool IsDialChar(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
+QByteArray Esc(const QByteArray& raw) {
+    return EncodeText(Ansi::ToUnicode(raw));
+}
+QByteArray Att(const char* name, const QByteArray& value) {
+    return QByteArray(" ") + name + "=\"" + value + "\"";
+}
+QByteArray Att(const char* name, int value) {
+    return Att(name, QByteArray::number(value));
+}
+QByteArray Hex2(int v) {
+    return QByteArray::number(v & 0xFF, 16).rightJustified(2, '0').toUpper();
+}
+bool IsDialChar(char c) {
+    return (c >= '0' && c <= '9') || c == '*' || c == '#';
+}
 } // namespace
 
 TCallModel::TCallModel(TScenario& scenario, QObject* parent) : QObject(parent), s_(scenario) {
@@ -40,10 +50,13 @@ TCallModel::TCallModel(TScenario& scenario, QObject* parent) : QObject(parent), 
         connect(&l->TariffTimer, &QTimer::timeout, this, [this, i] { TariffPulse(i); });
         lines_.append(l);
     }
-    while (s_.Lines.size() < s_.Ports.size()) s_.Lines.append(TSimLineSettings{});
+    while (s_.Lines.size() < s_.Ports.size())
+        s_.Lines.append(TSimLineSettings{});
 }
 
-TCallModel::~TCallModel() { qDeleteAll(lines_); }
+TCallModel::~TCallModel() {
+    qDeleteAll(lines_);
+}
 
 TCallModel::TLine* TCallModel::At(int line) const {
     return line >= 0 && line < lines_.size() && s_.Ports[line].Port.startsWith("IL") ? lines_[line] : nullptr;
@@ -107,8 +120,12 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
             ls.Dss = GetAttribute(unit, "Dss");
             ls.Flg = GetAttribute(unit, "Flg");
             ls.Tones = GetAttribute(unit, "Tones");
-            for (auto [name, value] : {std::pair{"Key", &ls.Key}, {"LCD", &ls.LCD}, {"SPK", &ls.SPK},
-                                       {"Ringer", &ls.Ringer}, {"Head", &ls.Head}, {"Hand", &ls.Hand}}) {
+            for (auto [name, value] : {std::pair{"Key", &ls.Key},
+                                       {"LCD", &ls.LCD},
+                                       {"SPK", &ls.SPK},
+                                       {"Ringer", &ls.Ringer},
+                                       {"Head", &ls.Head},
+                                       {"Hand", &ls.Hand}}) {
                 const int v = GetIntAttribute(unit, name);
                 if (v >= 0) *value = v;
             }
@@ -120,7 +137,8 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
         SendLed(line);
     } else if (type == "DN" && act == "GET") {
         const int g = s_.Ports[line].Grp;
-        if (g == 1 || g == 2) reply(Ans("DN", "GET") + Att("Grp", g) + Att("State", QByteArray(1, groupMode_[g - 1])) + " />");
+        if (g == 1 || g == 2)
+            reply(Ans("DN", "GET") + Att("Grp", g) + Att("State", QByteArray(1, groupMode_[g - 1])) + " />");
     } else if (type == "PARAM" && GetAttribute(unit, "What") == "IL-FORW") {
         if (refused(ForwardingBody(line))) return;
         if (act == "SET") {
@@ -298,7 +316,8 @@ void TCallModel::Digits(int line, const QByteArray& digits) {
             continue;
         }
         bool prefix = false;
-        for (const TSimPort& p : s_.Ports) prefix |= p.Port.startsWith("IL") && p.Num.startsWith(l->Digits);
+        for (const TSimPort& p : s_.Ports)
+            prefix |= p.Port.startsWith("IL") && p.Num.startsWith(l->Digits);
         if (!prefix) SetState(line, "ERR");
     }
 }
@@ -530,8 +549,8 @@ QByteArray TCallModel::StateElement(int line) const {
 }
 
 void TCallModel::SendPartyList(int line, const char* type, const TParty& p) {
-    ToLine(line, Ans(type, "ACT") + ">" + "<party" + Att("Cid", p.Number) +
-                     Att("PBXName", Esc(p.Name)) + Att("Port", p.Port) + " />" + "</ans>");
+    ToLine(line, Ans(type, "ACT") + ">" + "<party" + Att("Cid", p.Number) + Att("PBXName", Esc(p.Name)) +
+                     Att("Port", p.Port) + " />" + "</ans>");
 }
 
 void TCallModel::SendRingList(int line) {
@@ -550,9 +569,12 @@ void TCallModel::SendLed(int line) {
     // the hold key. The do-not-disturb lamp is function 2, which follows the
     // DND flag of the line's settings.
     QByteArray call = "OFF";
-    if (l->State == "RNG") call = "GF";
-    else if (l->State == "CAL") call = "GON";
-    else if (l->State == "DIA" || l->State == "PCK") call = "GS";
+    if (l->State == "RNG")
+        call = "GF";
+    else if (l->State == "CAL")
+        call = "GON";
+    else if (l->State == "DIA" || l->State == "PCK")
+        call = "GS";
     const QByteArray hold = l->Held.Valid() ? "RS" : "OFF";
     const QByteArray cad = "OFF-OFF-OFF-OFF-OFF-" + call + "-" + hold + "-OFF";
     ToLine(line, Ans("SYSLED", "CHG") + Att("Cad", cad) + " />");
@@ -564,11 +586,16 @@ QByteArray TCallModel::StatesText() const {
         int s0 = 0, s1 = 0xFF;
         if (const TLine* l = At(i)) {
             const int peer = l->Peer.Line;
-            if (l->State == "RNG") s0 = 1, s1 = peer;
-            else if (l->State == "CAL") s0 = 2, s1 = peer;
-            else if (l->State == "PCK" || l->State == "DIA") s0 = 5, s1 = peer;
-            else if (l->State == "BUS" || l->State == "ERR") s0 = 7;
-            else if (l->State == "WTG") s0 = 14;
+            if (l->State == "RNG")
+                s0 = 1, s1 = peer;
+            else if (l->State == "CAL")
+                s0 = 2, s1 = peer;
+            else if (l->State == "PCK" || l->State == "DIA")
+                s0 = 5, s1 = peer;
+            else if (l->State == "BUS" || l->State == "ERR")
+                s0 = 7;
+            else if (l->State == "WTG")
+                s0 = 14;
         } else {
             for (int j = 0; j < lines_.size(); ++j)
                 if (lines_[j]->Trunk == i) s0 = lines_[j]->Connected ? 2 : 5, s1 = j;
@@ -578,7 +605,9 @@ QByteArray TCallModel::StatesText() const {
     return text;
 }
 
-void TCallModel::SendStates() { ToLine(-1, Ans("STATES", nullptr) + Att("States", StatesText()) + " />"); }
+void TCallModel::SendStates() {
+    ToLine(-1, Ans("STATES", nullptr) + Att("States", StatesText()) + " />");
+}
 
 void TCallModel::StartDemo() {
     if (demo_ || s_.Calls.DemoEvery <= 0) return;

@@ -51,8 +51,8 @@ public:
 
     // Control commands.
     QString Ring(const QByteArray& lineNum, const QByteArray& number, const QByteArray& name);
-    QString AnswerOutside(int line);  // -1: every outside call waiting
-    QString HangupOutside(int line);  // -1: every outside party
+    QString AnswerOutside(int line); // -1: every outside call waiting
+    QString HangupOutside(int line); // -1: every outside party
     QString SetGroupMode(int grp, char mode);
     // One tariff pulse to the outside calls that asked for charges.
     QString TariffPulse(int line);

@@ -17,18 +17,22 @@ int main(int argc, char* argv[]) {
     p.setApplicationDescription(QStringLiteral("Stand-in Torva exchange (loopback only)."));
     p.addHelpOption();
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Use the demo scenario."));
-    const QCommandLineOption scenario(QStringLiteral("scenario"), QStringLiteral("Scenario file."), QStringLiteral("file"));
-    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Loopback address (127.0.0.1)."),
-                                     QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (6800)."), QStringLiteral("n"),
-                                  QStringLiteral("6800"));
+    const QCommandLineOption scenario(QStringLiteral("scenario"), QStringLiteral("Scenario file."),
+                                      QStringLiteral("file"));
+    const QCommandLineOption address(QStringLiteral("address"),
+                                     QStringLiteral("Loopback address (127.0.0.1)."), QStringLiteral("ip"),
+                                     QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (6800)."),
+                                  QStringLiteral("n"), QStringLiteral("6800"));
     const QCommandLineOption searchListen(QStringLiteral("search-listen"),
                                           QStringLiteral("Address the search is heard on (127.255.255.255)."),
                                           QStringLiteral("ip"), QStringLiteral("127.255.255.255"));
-    const QCommandLineOption searchPort(QStringLiteral("search-port"), QStringLiteral("UDP search port (48500)."),
-                                        QStringLiteral("n"), QStringLiteral("48500"));
-    const QCommandLineOption control(QStringLiteral("control-port"), QStringLiteral("Control TCP port (0: none)."),
-                                     QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption searchPort(QStringLiteral("search-port"),
+                                        QStringLiteral("UDP search port (48500)."), QStringLiteral("n"),
+                                        QStringLiteral("48500"));
+    const QCommandLineOption control(QStringLiteral("control-port"),
+                                     QStringLiteral("Control TCP port (0: none)."), QStringLiteral("n"),
+                                     QStringLiteral("0"));
     p.addOptions({demo, scenario, address, port, searchListen, searchPort, control});
     p.process(app);
 

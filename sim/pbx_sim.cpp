@@ -91,11 +91,14 @@ bool TPbxSim::Listen(const QHostAddress& address, quint16 port) {
     return server_->listen(address, port);
 }
 
-quint16 TPbxSim::Port() const { return server_ ? server_->serverPort() : 0; }
+quint16 TPbxSim::Port() const {
+    return server_ ? server_->serverPort() : 0;
+}
 
 bool TPbxSim::ListenSearch(const QHostAddress& listenAddress, quint16 port) {
     search_ = new QUdpSocket(this);
-    if (!search_->bind(listenAddress, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) return false;
+    if (!search_->bind(listenAddress, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        return false;
     reply_ = new QUdpSocket(this);
     if (!reply_->bind(address_, 0)) return false;
     connect(search_, &QUdpSocket::readyRead, this, &TPbxSim::ReadSearch);
@@ -135,9 +138,13 @@ bool TPbxSim::ListenControl(const QHostAddress& address, quint16 port) {
     return control_->listen(address, port);
 }
 
-quint16 TPbxSim::ControlPort() const { return control_ ? control_->serverPort() : 0; }
+quint16 TPbxSim::ControlPort() const {
+    return control_ ? control_->serverPort() : 0;
+}
 
-int TPbxSim::ClientCount() const { return int(clients_.size()); }
+int TPbxSim::ClientCount() const {
+    return int(clients_.size());
+}
 
 void TPbxSim::Accept() {
     while (QTcpSocket* s = server_->nextPendingConnection()) {
@@ -162,7 +169,8 @@ void TPbxSim::Read(TClient* c) {
         c->cutter.Commit(n);
         QByteArrayView unit;
         QList<QByteArray> units;
-        while (c->cutter.Next(unit)) units.append(unit.toByteArray());
+        while (c->cutter.Next(unit))
+            units.append(unit.toByteArray());
         c->cutter.Compact();
         for (const QByteArray& u : units) {
             Received.append(u);
@@ -181,7 +189,8 @@ void TPbxSim::Answer(TClient* c, const QByteArray& element) {
 }
 
 void TPbxSim::SendAll(const QByteArray& bytes) {
-    for (TClient* c : clients_) Answer(c, bytes);
+    for (TClient* c : clients_)
+        Answer(c, bytes);
 }
 
 void TPbxSim::ToLine(int line, const QByteArray& element) {
@@ -218,10 +227,12 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
             Answer(c, "<ans Type=\"CLOSE\" Handle=\"" + h + "\" Ret=\"OK\" />");
             c->handle = -1;
         } else {
-            Answer(c, "<ans Type=\"CLOSE\" Handle=\"" + QByteArray::number(handle) + "\" Ret=\"BADHANDLE\" />");
+            Answer(c,
+                   "<ans Type=\"CLOSE\" Handle=\"" + QByteArray::number(handle) + "\" Ret=\"BADHANDLE\" />");
         }
     } else if (type == "LIVE") {
-        Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") + "\" />");
+        Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") +
+                      "\" />");
     } else if (c->handle >= 0 && GetIntAttribute(unit, "Handle") == c->handle && Calls) {
         // The answers come before Request returns, to this client alone.
         Calls->Request(c->line, c->cmd, unit,
@@ -230,7 +241,9 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
 }
 
 QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
-    auto refuse = [](const QByteArray& ret) -> QByteArray { return "<ans Type=\"OPEN\" Ret=\"" + ret + "\" />"; };
+    auto refuse = [](const QByteArray& ret) -> QByteArray {
+        return "<ans Type=\"OPEN\" Ret=\"" + ret + "\" />";
+    };
     if (!forcedOpenRet_.isEmpty()) return refuse(std::exchange(forcedOpenRet_, QByteArray()));
     if (!Scenario.Ready) return refuse("PBXNOTREADY");
     const QByteArray user = TCallModel::Value(unit, "User");
@@ -272,7 +285,8 @@ QString TPbxSim::Command(const QString& line) {
         int ms = rest.toInt(&ok);
         if (!ok || ms < 0) ms = 3000;
         Drop();
-        for (TClient* c : clients_) c->handle = -1;
+        for (TClient* c : clients_)
+            c->handle = -1;
         Scenario.Ready = false;
         QTimer::singleShot(ms, this, [this] { Scenario.Ready = true; });
         return QStringLiteral("restarting for %1 ms").arg(ms);
@@ -280,7 +294,8 @@ QString TPbxSim::Command(const QString& line) {
     if (cmd == QStringLiteral("closedead")) {
         for (TClient* c : clients_) {
             if (c->handle < 0) continue;
-            Answer(c, "<ans Type=\"LIVE\" Handle=\"" + QByteArray::number(c->handle) + "\" Act=\"CLOSEDEAD\" />");
+            Answer(c, "<ans Type=\"LIVE\" Handle=\"" + QByteArray::number(c->handle) +
+                          "\" Act=\"CLOSEDEAD\" />");
             c->handle = -1;
         }
         return QStringLiteral("closed");

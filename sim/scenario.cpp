@@ -28,7 +28,8 @@ void Fill(TScenario& s, const TIniFile& ini) {
     s.Ports.clear();
     s.Users.clear();
     s.Lines.clear();
-    const int ports = std::clamp(ini.ReadInteger(QStringLiteral("Ports"), QStringLiteral("Count"), 0), 0, 1000);
+    const int ports =
+        std::clamp(ini.ReadInteger(QStringLiteral("Ports"), QStringLiteral("Count"), 0), 0, 1000);
     for (int i = 1; i <= ports; ++i) {
         const QString sec = QStringLiteral("Port%1").arg(i);
         TSimPort p;
@@ -64,7 +65,8 @@ void Fill(TScenario& s, const TIniFile& ini) {
     s.Calls.DialTimeout = ms("DialTimeout", dc.DialTimeout);
     s.Calls.AnswerDelay = ms("AnswerDelay", dc.AnswerDelay);
     s.Calls.TariffPulse = ms("TariffPulse", dc.TariffPulse);
-    s.Calls.TariffStep = std::clamp(ini.ReadInteger(calls, QStringLiteral("TariffStep"), dc.TariffStep), 1, 100000);
+    s.Calls.TariffStep =
+        std::clamp(ini.ReadInteger(calls, QStringLiteral("TariffStep"), dc.TariffStep), 1, 100000);
     s.Calls.DemoEvery = ms("DemoEvery", dc.DemoEvery);
     s.Calls.DemoGiveUp = ms("DemoGiveUp", dc.DemoGiveUp);
     s.Calls.DemoHangUp = ms("DemoHangUp", dc.DemoHangUp);
@@ -77,13 +79,15 @@ void Fill(TScenario& s, const TIniFile& ini) {
         const qsizetype comma = c.indexOf(',');
         if (comma > 0) s.Calls.DemoCallers.append({c.left(comma).trimmed(), c.mid(comma + 1).trimmed()});
     }
-    const int users = std::clamp(ini.ReadInteger(QStringLiteral("Users"), QStringLiteral("Count"), 0), 0, 1000);
+    const int users =
+        std::clamp(ini.ReadInteger(QStringLiteral("Users"), QStringLiteral("Count"), 0), 0, 1000);
     for (int i = 1; i <= users; ++i) {
         const QString sec = QStringLiteral("User%1").arg(i);
         TSimUser u;
         u.Name = Bytes(ini, sec, "Name", {});
         u.Pass = Bytes(ini, sec, "Pass", {});
-        u.PbxUser = ini.ReadString(sec, QStringLiteral("Kind"), QStringLiteral("PBX")) == QStringLiteral("PBX");
+        u.PbxUser =
+            ini.ReadString(sec, QStringLiteral("Kind"), QStringLiteral("PBX")) == QStringLiteral("PBX");
         u.Rights = Bytes(ini, sec, "Rights", u.Rights);
         const QByteArray lines = Bytes(ini, sec, "Lines", "*");
         if (lines != "*")

@@ -14,7 +14,8 @@
 int main(int argc, char* argv[]) {
     // Phone book commands run without a display and without any window.
     QStringList args;
-    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (HasPhoneBookCommand(args)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("lindar"));

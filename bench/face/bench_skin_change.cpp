@@ -89,4 +89,6 @@ BENCHMARK(BM_DecodeBackgrounds)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return RunWidgetBenchmarks(argc, argv);
+}

@@ -41,7 +41,8 @@ void BM_ElementToHandler(benchmark::State& state) {
         loop.quit();
     });
     clock.start();
-    while (!host.connected) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!host.connected)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (auto _ : state) {
         sentAt = clock.nsecsElapsed();
         sim.SendAll(QByteArrayLiteral("<ans Type=\"STATE\" State=\"RNG\" />"));

@@ -40,10 +40,12 @@ void BM_ElementThroughTheProgram(benchmark::State& state) {
     if (shown) fx.Link().show();
     TTerminalSession& term = *fx.Main().Terminal().Session;
     const QByteArray handle = QByteArray::number(fx.Main().Session().Handle());
-    const QByteArray states[2] = {"<ans Type=\"STATE\" Handle=\"" + handle + "\" State=\"RNG\" Status=\"0\" />",
-                                  "<ans Type=\"STATE\" Handle=\"" + handle + "\" State=\"REL\" Status=\"0\" />"};
+    const QByteArray states[2] = {
+        "<ans Type=\"STATE\" Handle=\"" + handle + "\" State=\"RNG\" Status=\"0\" />",
+        "<ans Type=\"STATE\" Handle=\"" + handle + "\" State=\"REL\" Status=\"0\" />"};
     // Fill the list first, as a program that has run a while has.
-    for (int i = 0; i < maxList + 10; ++i) fx.Link().Session().Link().TraceAdd(states[i % 2]);
+    for (int i = 0; i < maxList + 10; ++i)
+        fx.Link().Session().Link().TraceAdd(states[i % 2]);
     QElapsedTimer clock;
     clock.start();
     qint64 sentAt = 0;

@@ -40,7 +40,9 @@ void BM_LoggedInFaceShown(benchmark::State& state) {
         fx.Start(o);
         TFMain& main = fx.Main();
         const bool ready = QTest::qWaitFor(
-            [&main] { return main.Session().IsOpen() && !main.Face().Skins().Changing() && main.x() > -3000; },
+            [&main] {
+                return main.Session().IsOpen() && !main.Face().Skins().Changing() && main.x() > -3000;
+            },
             10000);
         if (!ready || !QTest::qWaitForWindowExposed(&main)) state.SkipWithError("no logged-in face");
         state.PauseTiming();

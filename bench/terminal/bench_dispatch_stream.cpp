@@ -3,10 +3,10 @@
 // the terminal events to the model and the skin face (Economy.skn). The same
 // stream with a lamp sink that draws nothing gives the share of the time spent
 // redrawing lamp images.
+#include "face/skin_set.h"
 #include "link/framing.h"
 #include "link/link.h"
 #include "link/link_host.h"
-#include "face/skin_set.h"
 #include "shell/main_form_terminal.h"
 #include "terminal/memory_face.h"
 #include "terminal/terminal_session.h"
@@ -33,7 +33,9 @@ public:
     void SessionClosed(const QByteArray&, bool) override {}
 };
 
-QByteArray Hex2(int v) { return QByteArray::number(v, 16).rightJustified(2, '0').toUpper(); }
+QByteArray Hex2(int v) {
+    return QByteArray::number(v, 16).rightJustified(2, '0').toUpper();
+}
 
 // The elements, and what the model holds after them.
 struct TStream {
@@ -58,13 +60,15 @@ TStream MakeStream(int count) {
             break;
         case 1: {
             QByteArray s;
-            for (int p = 0; p < TPBX::kMaxPorts; ++p) s += Hex2(rng.bounded(10)) + Hex2(rng.bounded(56)) + "0000";
+            for (int p = 0; p < TPBX::kMaxPorts; ++p)
+                s += Hex2(rng.bounded(10)) + Hex2(rng.bounded(56)) + "0000";
             out += "<ans Type=\"STATES\" " + h + " States=\"" + s + "\" />";
             stream.portStates = s;
             break;
         }
         case 2:
-            out += "<ans Type=\"INF\" " + h + " Act=\"KEY\" Key=\"" + QByteArray::number(rng.bounded(10)) + "\" />";
+            out += "<ans Type=\"INF\" " + h + " Act=\"KEY\" Key=\"" + QByteArray::number(rng.bounded(10)) +
+                   "\" />";
             break;
         default:
             out += "<ans Type=\"CALL\" " + h +
@@ -105,7 +109,8 @@ QList<QByteArray> Units(const QByteArray& stream) {
         cutter.Commit(n);
         at += n;
         QByteArrayView unit;
-        while (cutter.Next(unit)) units.append(unit.toByteArray());
+        while (cutter.Next(unit))
+            units.append(unit.toByteArray());
         cutter.Compact();
     }
     return units;
@@ -140,7 +145,8 @@ void Run(benchmark::State& state, bool drawLamps) {
     const TStream stream = MakeStream(10000);
     const QList<QByteArray> units = Units(stream.bytes);
     for (auto _ : state)
-        for (const QByteArray& u : units) link.DispatchUnit(u);
+        for (const QByteArray& u : units)
+            link.DispatchUnit(u);
     state.SetItemsProcessed(state.iterations() * 10000);
     state.counters["units"] = double(units.size());
     if (!drawLamps) state.counters["lamp_draws_per_pass"] = double(none.draws) / double(state.iterations());
@@ -150,12 +156,18 @@ void Run(benchmark::State& state, bool drawLamps) {
     if (!wrong.isEmpty()) state.SkipWithError(qPrintable(QStringLiteral("wrong final ") + wrong));
 }
 
-void BM_DispatchStream(benchmark::State& state) { Run(state, true); }
-void BM_DispatchStreamWithoutLampImages(benchmark::State& state) { Run(state, false); }
+void BM_DispatchStream(benchmark::State& state) {
+    Run(state, true);
+}
+void BM_DispatchStreamWithoutLampImages(benchmark::State& state) {
+    Run(state, false);
+}
 
 } // namespace
 
 BENCHMARK(BM_DispatchStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DispatchStreamWithoutLampImages)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return RunWidgetBenchmarks(argc, argv);
+}

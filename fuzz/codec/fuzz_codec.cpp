@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.EndRequest("/>");
     // A raw value cannot end the attribute early or close the element.
     const qsizetype written = r.OutgoingText().size() - 15; // <req User="..." />
-    if (written <= 999 && Veld::GetAttributeView(r.OutgoingText(), "User").size() != written) __builtin_trap();
+    if (written <= 999 && Veld::GetAttributeView(r.OutgoingText(), "User").size() != written)
+        __builtin_trap();
     return 0;
 }

@@ -12,7 +12,8 @@ namespace {
 class TModelCutter {
 public:
     qsizetype Append(QByteArrayView bytes) {
-        const qsizetype n = std::min<qsizetype>(bytes.size(), TUnitCutter::kCapacity - qsizetype(held_.size()));
+        const qsizetype n =
+            std::min<qsizetype>(bytes.size(), TUnitCutter::kCapacity - qsizetype(held_.size()));
         QByteArrayView in = bytes.first(n);
         if (skipping_) {
             const qsizetype gt = in.indexOf('>');
@@ -34,10 +35,12 @@ public:
         const size_t close = held_.find('>', start_);
         if (close == std::string::npos) return false;
         size_t s = start_;
-        while (s < close && (held_[s] == '\r' || held_[s] == '\n')) ++s;
+        while (s < close && (held_[s] == '\r' || held_[s] == '\n'))
+            ++s;
         unit = QByteArrayView(held_.data() + s, qsizetype(close + 1 - s));
         size_t after = close + 1;
-        while (after < held_.size() && (held_[after] == '\r' || held_[after] == '\n')) ++after;
+        while (after < held_.size() && (held_[after] == '\r' || held_[after] == '\n'))
+            ++after;
         start_ = after;
         return true;
     }
@@ -76,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArrayView unit, expected;
         while (cutter.Next(unit)) {
             if (!model.Next(expected) || unit != expected) __builtin_trap();
-            if (unit.isEmpty() || unit.back() != '>' || unit.size() > TUnitCutter::kCapacity) __builtin_trap();
+            if (unit.isEmpty() || unit.back() != '>' || unit.size() > TUnitCutter::kCapacity)
+                __builtin_trap();
             const bool pending = !assembler.PendingOpening().isEmpty();
             const QByteArrayView text = assembler.AssembleElement(unit);
             // Only a closing unit with no opening pending is dropped.

@@ -5,15 +5,14 @@
 #include "link/framing.h"
 #include "terminal/call_view.h"
 #include "terminal/lamp_frames.h"
-#include "terminal/pbx.h"
 #include "terminal/memory_face.h"
+#include "terminal/pbx.h"
 #include "terminal/terminal_events.h"
 #include "terminal/terminal_session.h"
 #include "terminal/unit_reader.h"
 
 #include <cstdint>
 #include <cstring>
-
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMemoryFace face({QStringLiteral("LabelDISP"), QStringLiteral("LabelKEYS"), QStringLiteral("LabelTAR")});

@@ -43,7 +43,8 @@ void ReadFont(const TIniFile& ini, TFont& font, const QString& section, const QS
     const TFont def;
     font.charSet = ini.ReadInteger(section, prefix + QStringLiteral("-CharSet"), def.charSet);
     // A colour is kept as eight upper-case hexadecimal digits; anything else gives the default.
-    const QString color = ini.ReadString(section, prefix + QStringLiteral("-Color"), QStringLiteral("FF000008"));
+    const QString color =
+        ini.ReadString(section, prefix + QStringLiteral("-Color"), QStringLiteral("FF000008"));
     font.color = color.size() == 8 ? HexToColor(color, def.color) : def.color;
     font.height = ini.ReadInteger(section, prefix + QStringLiteral("-Height"), def.height);
     font.name = ini.ReadString(section, prefix + QStringLiteral("-Name"), def.name);
@@ -110,7 +111,8 @@ int SwapNone(int value) {
     return value;
 }
 
-QString FunctionCaption(bool full, const QString& text, int code, const std::function<QString(int)>& languageText) {
+QString FunctionCaption(bool full, const QString& text, int code,
+                        const std::function<QString(int)>& languageText) {
     const qsizetype bar = text.indexOf(u'|');
     if (!full) {
         if (text == u"---") return QString();
@@ -118,7 +120,8 @@ QString FunctionCaption(bool full, const QString& text, int code, const std::fun
     }
     const QString rest = bar < 0 ? QString() : text.mid(bar + 1);
     const int kind = (code >> 8) & 0xFF;
-    if (kind >= 1 && kind <= 5 && languageText) return languageText(1049 + kind) + QStringLiteral(" : ") + rest;
+    if (kind >= 1 && kind <= 5 && languageText)
+        return languageText(1049 + kind) + QStringLiteral(" : ") + rest;
     return rest;
 }
 
@@ -130,9 +133,9 @@ void JoinDash(QString& list, const QString& word) {
 std::optional<QChar> FoldDiacritics(QChar key) {
     static const QString refused = QStringLiteral("\">?\u00B4\u00B0\u00A8");
     if (refused.contains(key)) return std::nullopt;
-    static const QString from = QStringLiteral(
-        "\u00E1\u00E4\u00E9\u00EB\u00ED\u00F3\u00F6\u0161\u00FA\u00FC\u00FD\u017E"
-        "\u00C1\u00C4\u00C9\u00CB\u00CD\u00D3\u00D6\u0160\u00DA\u00DC\u00DD\u017D");
+    static const QString from =
+        QStringLiteral("\u00E1\u00E4\u00E9\u00EB\u00ED\u00F3\u00F6\u0161\u00FA\u00FC\u00FD\u017E"
+                       "\u00C1\u00C4\u00C9\u00CB\u00CD\u00D3\u00D6\u0160\u00DA\u00DC\u00DD\u017D");
     static const QString to = QStringLiteral("aaeeioosuuyzAAEEIOOSUUYZ");
     const qsizetype at = from.indexOf(key);
     return at < 0 ? key : to.at(at);
@@ -152,7 +155,9 @@ QString RemoveSpaces(const QString& text) {
     return out;
 }
 
-int WindowsMajor() { return 10; }
+int WindowsMajor() {
+    return 10;
+}
 
 bool CopyFile(const QString& target, const QString& source) {
     QFile in(source);

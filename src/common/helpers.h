@@ -32,7 +32,8 @@ int HexToColor(const QString& text, int def);
 QString CleanNumber(const QString& text);
 int SwapNone(int value);
 // text is "short|long"; kind texts 1050-1054 come from the language.
-QString FunctionCaption(bool full, const QString& text, int code, const std::function<QString(int)>& languageText);
+QString FunctionCaption(bool full, const QString& text, int code,
+                        const std::function<QString(int)>& languageText);
 void JoinDash(QString& list, const QString& word);
 // Key filters: the character to insert, or nothing when the key is refused.
 std::optional<QChar> FoldDiacritics(QChar key);

@@ -59,8 +59,12 @@ QStringList TakeShown() {
     out.swap(TheHook().shown);
     return out;
 }
-bool Active() { return TheHook().active; }
-void Reset() { TheHook() = Hook(); }
+bool Active() {
+    return TheHook().active;
+}
+void Reset() {
+    TheHook() = Hook();
+}
 } // namespace MessageBoxHook
 
 void OpenMessage(QWidget* parent, TBoxKind kind, const QString& text, QMessageBox::StandardButtons buttons,
@@ -91,9 +95,10 @@ void OpenMessage(QWidget* parent, TBoxKind kind, const QString& text, QMessageBo
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
-        if (done) done(box->standardButton(box->clickedButton()) == QMessageBox::NoButton
-                           ? QMessageBox::Cancel
-                           : box->standardButton(box->clickedButton()));
+        if (done)
+            done(box->standardButton(box->clickedButton()) == QMessageBox::NoButton
+                     ? QMessageBox::Cancel
+                     : box->standardButton(box->clickedButton()));
     });
     box->open();
 }

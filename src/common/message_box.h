@@ -14,8 +14,9 @@ enum class TBoxKind { Error, Warning, Information, Question };
 
 using TBoxAnswer = std::function<void(QMessageBox::StandardButton)>;
 
-void OpenMessage(QWidget* parent, TBoxKind kind, const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                 TBoxAnswer done = {}, const QString& caption = QString());
+void OpenMessage(QWidget* parent, TBoxKind kind, const QString& text,
+                 QMessageBox::StandardButtons buttons = QMessageBox::Ok, TBoxAnswer done = {},
+                 const QString& caption = QString());
 
 namespace MessageBoxHook {
 // While answers are queued, boxes are not shown: each takes the next answer,

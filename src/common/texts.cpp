@@ -7,6 +7,10 @@ TTextProvider& Provider() {
 }
 } // namespace
 
-void SetTextProvider(TTextProvider provider) { Provider() = std::move(provider); }
+void SetTextProvider(TTextProvider provider) {
+    Provider() = std::move(provider);
+}
 
-QString Text(int n) { return Provider() ? Provider()(n) : QString(); }
+QString Text(int n) {
+    return Provider() ? Provider()(n) : QString();
+}

@@ -95,12 +95,14 @@ QString TFaceController::CallState() const {
     return view_ && !view_->CallState.isEmpty() ? view_->CallState : QStringLiteral("REL");
 }
 
-int TFaceController::CallStatus() const { return view_ && !view_->CallState.isEmpty() ? view_->CallStatus : 0; }
+int TFaceController::CallStatus() const {
+    return view_ && !view_->CallState.isEmpty() ? view_->CallStatus : 0;
+}
 
 TForwardingTexts TFaceController::Forwarding() const {
     if (!line_) return {};
-    return {line_->ForwardingText(3), line_->ForwardingText(0), line_->ForwardingText(1), line_->ForwardingText(2),
-            line_->ForwardingText(4)};
+    return {line_->ForwardingText(3), line_->ForwardingText(0), line_->ForwardingText(1),
+            line_->ForwardingText(2), line_->ForwardingText(4)};
 }
 
 void TFaceController::SessionChanged(bool open) {
@@ -169,8 +171,7 @@ bool TFaceController::FormKeyPress(QKeyEvent* e) {
 }
 
 void TFaceController::TimerKlikTimer() {
-    const TFaceBlink::TTick t =
-        blink_.Tick(CallState(), CallStatus(), view_ && view_->FrontsWaiting);
+    const TFaceBlink::TTick t = blink_.Tick(CallState(), CallStatus(), view_ && view_->FrontsWaiting);
     if (t.icon >= 0) faceView_->SetStateIcon(t.icon);
     if (t.frontFrame >= 0) faceView_->SetImageFrame(QStringLiteral("ImageFRONT"), t.frontFrame);
 }

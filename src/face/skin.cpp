@@ -1,11 +1,11 @@
 #include "face/skin.h"
 
+#include "common/texts.h"
 #include "face/label_text.h"
 #include "face/skin_render.h"
 #include "face/skin_widgets.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
-#include "common/texts.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "face/skin_file.h"
 
-#include "platform/ini_file.h"
 #include "common/helpers.h"
+#include "platform/ini_file.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "face/skin_file.h"
 
 #include <QImage>
-#include <Qt>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 #include <functional>
 

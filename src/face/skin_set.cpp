@@ -32,7 +32,8 @@ TSkinSet::TSkinSet(QWidget* window, QWidget* face, const QString& iniFile, const
         connect(slots_[size_t(i)].get(), &TSkin::Loaded, this, &TSkinSet::SlotLoaded);
         // The change ends as soon as the last slot has loaded; the timer is the fallback.
         connect(slots_[size_t(i)].get(), &TSkin::Loaded, this, [this] {
-            if (changing_ && TSkin::PendingLoads == 0) QTimer::singleShot(0, this, &TSkinSet::TimerSkinsTimer);
+            if (changing_ && TSkin::PendingLoads == 0)
+                QTimer::singleShot(0, this, &TSkinSet::TimerSkinsTimer);
         });
     }
     TimerSkins = new QTimer(this);

@@ -65,8 +65,7 @@ inline std::ptrdiff_t FindByte(const char* p, std::ptrdiff_t n, char c) {
     if (n >= 16) {
         const __m128i want = _mm_set1_epi8(c);
         return ScanBlocks(
-            n, [&](std::ptrdiff_t at) { return Equal16(p + at, want); },
-            [](std::ptrdiff_t) { return true; });
+            n, [&](std::ptrdiff_t at) { return Equal16(p + at, want); }, [](std::ptrdiff_t) { return true; });
     }
 #endif
     for (std::ptrdiff_t i = 0; i < n; ++i)
@@ -155,7 +154,8 @@ inline std::ptrdiff_t FindAttributeName(const char* p, std::ptrdiff_t n, const c
                 for (std::ptrdiff_t k = 1; k < M; ++k)
                     want |= std::uint64_t(static_cast<unsigned char>(name[k])) << (8 * (k - 1));
                 want |= std::uint64_t('=') << (8 * (M - 1)) | std::uint64_t('"') << (8 * M);
-                constexpr std::uint64_t kMask = M + 1 == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * (M + 1))) - 1;
+                constexpr std::uint64_t kMask =
+                    M + 1 == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * (M + 1))) - 1;
                 std::uint64_t got;
                 std::memcpy(&got, p + at + 1, 8);
                 return (got & kMask) == want;

@@ -25,22 +25,37 @@ void TRequest::AddAttribute(QByteArrayView name, QByteArrayView value) {
     text_.append("=\"");
     for (char c : value) {
         switch (c) {
-        case '"': text_.append("&#34;"); break;
-        case '<': text_.append("&#60;"); break;
-        case '>': text_.append("&#62;"); break;
-        default: text_.append(c);
+        case '"':
+            text_.append("&#34;");
+            break;
+        case '<':
+            text_.append("&#60;");
+            break;
+        case '>':
+            text_.append("&#62;");
+            break;
+        default:
+            text_.append(c);
         }
     }
     text_.append("\" ");
 }
 
-void TRequest::AddTextAttribute(QByteArrayView name, QStringView text) { AddAttribute(name, EncodeText(text)); }
+void TRequest::AddTextAttribute(QByteArrayView name, QStringView text) {
+    AddAttribute(name, EncodeText(text));
+}
 
-void TRequest::AddIntAttribute(QByteArrayView name, int n) { AddAttribute(name, QByteArray::number(n)); }
+void TRequest::AddIntAttribute(QByteArrayView name, int n) {
+    AddAttribute(name, QByteArray::number(n));
+}
 
-void TRequest::EndRequest(QByteArrayView tail) { text_.append(tail); }
+void TRequest::EndRequest(QByteArrayView tail) {
+    text_.append(tail);
+}
 
-bool IsValidChar(char16_t code) { return !(code <= 8 || (code >= 14 && code <= 31)); }
+bool IsValidChar(char16_t code) {
+    return !(code <= 8 || (code >= 14 && code <= 31));
+}
 
 QByteArray EncodeText(QStringView text, bool* allWritten) {
     QByteArray out;
@@ -49,12 +64,23 @@ QByteArray EncodeText(QStringView text, bool* allWritten) {
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
         switch (c) {
-        case 10: out.append("&#10;"); continue;
-        case 13: out.append("&#13;"); continue;
-        case '"': out.append("&quot;"); continue;
-        case '&': out.append("&amp;"); continue;
-        case '<': out.append("&lt;"); continue;
-        default: break;
+        case 10:
+            out.append("&#10;");
+            continue;
+        case 13:
+            out.append("&#13;");
+            continue;
+        case '"':
+            out.append("&quot;");
+            continue;
+        case '&':
+            out.append("&amp;");
+            continue;
+        case '<':
+            out.append("&lt;");
+            continue;
+        default:
+            break;
         }
         if (!IsValidChar(c)) {
             out.append('?');
@@ -91,7 +117,8 @@ std::optional<TEntity> DecodeEntity(QByteArrayView s) {
     quint32 number = 0;
     if (s.size() > 2 && s[2] == 'x') {
         qsizetype i = 3;
-        for (; i < p && HexDigit(s[i]) >= 0; ++i) number = number * 16 + quint32(HexDigit(s[i]));
+        for (; i < p && HexDigit(s[i]) >= 0; ++i)
+            number = number * 16 + quint32(HexDigit(s[i]));
         if (i == 3) return std::nullopt;
     } else {
         const std::optional<int> n = ParseDecimal(s.sliced(2, p - 2));
@@ -147,8 +174,9 @@ QString DecodeText(QByteArrayView s) {
 QByteArrayView GetAttributeView(QByteArrayView unit, QByteArrayView name) {
     // name="  — searched as one piece without building it.
     static constexpr char kOpen[] = {'=', '"'};
-    const qsizetype at = name.isEmpty() ? Scan::FindBytes(unit.data(), unit.size(), kOpen, 2)
-                                        : Scan::FindBytes(unit.data(), unit.size(), name.data(), name.size(), kOpen, 2);
+    const qsizetype at = name.isEmpty()
+                             ? Scan::FindBytes(unit.data(), unit.size(), kOpen, 2)
+                             : Scan::FindBytes(unit.data(), unit.size(), name.data(), name.size(), kOpen, 2);
     return at < 0 ? QByteArrayView() : AttributeValueAt(unit, at + name.size() + 2);
 }
 
@@ -192,11 +220,17 @@ QByteArrayView TAttributeIndex::View(QByteArrayView name) const {
                 [&](const char* at) { return std::memcmp(at, name.data(), size_t(name.size())) == 0; });
 }
 
-QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) { return DecodeText(GetAttributeView(unit, name)); }
+QString GetTextAttribute(QByteArrayView unit, QByteArrayView name) {
+    return DecodeText(GetAttributeView(unit, name));
+}
 
-int GetIntAttribute(QByteArrayView unit, QByteArrayView name) { return IntValue(GetAttributeView(unit, name)); }
+int GetIntAttribute(QByteArrayView unit, QByteArrayView name) {
+    return IntValue(GetAttributeView(unit, name));
+}
 
-bool IsClosingUnit(QByteArrayView unit) { return Scan::HasPair(unit.data(), unit.size(), '<', '/'); }
+bool IsClosingUnit(QByteArrayView unit) {
+    return Scan::HasPair(unit.data(), unit.size(), '<', '/');
+}
 
 QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name) {
     return MarkedValue(unit, GetAttributeView(unit, name));

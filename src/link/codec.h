@@ -110,8 +110,7 @@ QByteArray MarkedValue(QByteArrayView unit, QByteArrayView value);
 
 // The same reads for names written as string literals, which is nearly every
 // read: the name's length is known at the call, so it is compared inline.
-template <size_t N>
-inline QByteArrayView GetAttributeView(QByteArrayView unit, const char (&name)[N]) {
+template <size_t N> inline QByteArrayView GetAttributeView(QByteArrayView unit, const char (&name)[N]) {
     if constexpr (N <= 1) {
         return GetAttributeView(unit, QByteArrayView());
     } else {
@@ -120,20 +119,16 @@ inline QByteArrayView GetAttributeView(QByteArrayView unit, const char (&name)[N
         return at < 0 ? QByteArrayView() : AttributeValueAt(unit, at + qsizetype(N - 1) + 2);
     }
 }
-template <size_t N>
-inline QByteArray GetAttribute(QByteArrayView unit, const char (&name)[N]) {
+template <size_t N> inline QByteArray GetAttribute(QByteArrayView unit, const char (&name)[N]) {
     return GetAttributeView(unit, name).toByteArray();
 }
-template <size_t N>
-inline QString GetTextAttribute(QByteArrayView unit, const char (&name)[N]) {
+template <size_t N> inline QString GetTextAttribute(QByteArrayView unit, const char (&name)[N]) {
     return DecodeText(GetAttributeView(unit, name));
 }
-template <size_t N>
-inline int GetIntAttribute(QByteArrayView unit, const char (&name)[N]) {
+template <size_t N> inline int GetIntAttribute(QByteArrayView unit, const char (&name)[N]) {
     return IntValue(GetAttributeView(unit, name));
 }
-template <size_t N>
-inline QByteArray GetMarkedAttribute(QByteArrayView unit, const char (&name)[N]) {
+template <size_t N> inline QByteArray GetMarkedAttribute(QByteArrayView unit, const char (&name)[N]) {
     return MarkedValue(unit, GetAttributeView(unit, name));
 }
 
@@ -182,6 +177,8 @@ private:
 
 // Position of needle in hay from `from`, or -1.
 qsizetype Find(QByteArrayView hay, QByteArrayView needle, qsizetype from = 0);
-inline bool Contains(QByteArrayView hay, QByteArrayView needle) { return Find(hay, needle) >= 0; }
+inline bool Contains(QByteArrayView hay, QByteArrayView needle) {
+    return Find(hay, needle) >= 0;
+}
 
 } // namespace Veld

@@ -15,7 +15,7 @@ public:
     using THandler = std::function<void(const QByteArray& text, const QByteArray& unit)>;
 
     static constexpr std::array<const char*, 20> kTypes = {
-        "CLOSE", "SYSINFO", "SHORT", "MEM",  "STATE", "STATES", "INF",  "LIVE",  "RING", "DIAL",
+        "CLOSE", "SYSINFO", "SHORT", "MEM",  "STATE", "STATES", "INF",    "LIVE",  "RING", "DIAL",
         "CALL",  "PARK",    "HOLD",  "HIST", "ACC",   "LOG",    "SYSLED", "PARAM", "ME",   "DN"};
 
     // False when type is not one of kTypes.

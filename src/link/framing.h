@@ -55,8 +55,8 @@ private:
     qsizetype RestStart() const;
 
     std::array<char, kCapacity + 1> buffer_{};
-    qsizetype start_ = 0; // first byte not yet cut
-    qsizetype end_ = 0;   // end of the bytes held
+    qsizetype start_ = 0;    // first byte not yet cut
+    qsizetype end_ = 0;      // end of the bytes held
     bool afterUnit_ = false; // start_ is just behind a unit's ">"
     bool skipping_ = false;
 };

@@ -23,7 +23,9 @@ TLink::TLink(TLinkHost* host, QObject* parent) : QObject(parent), host_(host) {
     ApplySettings();
 }
 
-TLink::~TLink() { CloseLink(); }
+TLink::~TLink() {
+    CloseLink();
+}
 
 void TLink::ApplySettings() {
     Trace.ShowLive = Settings.ShowLive;
@@ -96,10 +98,12 @@ void TLink::ReadSocket() {
     for (;;) {
         // Units cut before a hold go first.
         QByteArrayView unit;
-        while (!held_ && gen == generation_ && cutter_.Next(unit)) DispatchUnit(unit.toByteArray());
+        while (!held_ && gen == generation_ && cutter_.Next(unit))
+            DispatchUnit(unit.toByteArray());
         if (held_ || gen != generation_) break;
         if (cutter_.Compact())
-            TraceAdd(QByteArray(QByteArray("-- a unit of more than ") + QByteArray::number(TUnitCutter::kCapacity) +
+            TraceAdd(QByteArray(QByteArray("-- a unit of more than ") +
+                                QByteArray::number(TUnitCutter::kCapacity) +
                                 " bytes was dropped; reading on from the next \">\""));
         if (!socket_ || socket_->bytesAvailable() <= 0) break;
         const qint64 n = socket_->read(cutter_.Tail(), cutter_.Free());
@@ -195,8 +199,8 @@ void TLink::HandleConnect(const QByteArray& text) {
 
 void TLink::HandleOpen(const QByteArray& text) {
     const QByteArray ret = GetAttribute(text, "Ret");
-    host_->SessionOpened(GetIntAttribute(text, "Handle"), GetAttribute(text, "Attr"), GetIntAttribute(text, "Pos"),
-                         GetAttribute(text, "LineType"), ret);
+    host_->SessionOpened(GetIntAttribute(text, "Handle"), GetAttribute(text, "Attr"),
+                         GetIntAttribute(text, "Pos"), GetAttribute(text, "LineType"), ret);
     if (ret == "OK") TimerLive->start();
 }
 

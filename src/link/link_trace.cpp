@@ -22,7 +22,9 @@ void TLinkTrace::TraceAdd(QByteArrayView text) {
     }
 }
 
-void TLinkTrace::CloseFile() { file_.close(); }
+void TLinkTrace::CloseFile() {
+    file_.close();
+}
 
 void TLinkTrace::TraceToFile(QByteArrayView line) {
     if (!FileEnabled || FilePath.isEmpty()) {

@@ -32,7 +32,8 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
     EditServer->setReadOnly(true);
     ButtonAttr = Button(this, "ButtonAttr", 550, QStringLiteral("..."));
     ButtonServer = Button(this, "ButtonServer", 551, QStringLiteral("..."));
-    for (QPushButton* b : {ButtonAttr, ButtonServer}) b->setFixedWidth(28);
+    for (QPushButton* b : {ButtonAttr, ButtonServer})
+        b->setFixedWidth(28);
     CheckBoxPBX = Named<QCheckBox>(this, "CheckBoxPBX", 2005, QStringLiteral("PBX User"));
     CheckBoxAutoLogin =
         Named<QCheckBox>(this, "CheckBoxAutoLogin", 2008, QStringLiteral("Log in automatically"));
@@ -56,7 +57,8 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     ArrangeFields();
 
-    connect(EditUser, &QLineEdit::textChanged, this, [this](const QString& t) { BitBtnOk->setEnabled(!t.isEmpty()); });
+    connect(EditUser, &QLineEdit::textChanged, this,
+            [this](const QString& t) { BitBtnOk->setEnabled(!t.isEmpty()); });
     connect(CheckBoxPBX, &QCheckBox::toggled, this, &TFLogin::ArrangeFields);
     connect(BitBtnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BitBtnCanc, &QPushButton::clicked, this, [this] { done(mrCancel); });

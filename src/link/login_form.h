@@ -19,8 +19,8 @@ public:
     QCheckBox* CheckBoxAutoLogin = nullptr;
 
     // Fills the fields; the focus goes to the password when a user is there.
-    void SetLogin(const QString& user, const QString& pass, const QString& line, bool pbxUser, const QString& attr,
-                  bool autoLogin, const QString& server);
+    void SetLogin(const QString& user, const QString& pass, const QString& line, bool pbxUser,
+                  const QString& attr, bool autoLogin, const QString& server);
     // ButtonServer ends the dialog without a login: the link settings follow.
     bool ServerChosen = false;
 

@@ -7,7 +7,9 @@
 
 TPbxSearch::TPbxSearch(QObject* parent) : QObject(parent) {}
 
-TPbxSearch::~TPbxSearch() { Stop(); }
+TPbxSearch::~TPbxSearch() {
+    Stop();
+}
 
 bool TPbxSearch::Start(const QHostAddress& target, quint16 port) {
     Stop();

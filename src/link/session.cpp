@@ -44,7 +44,9 @@ TSession::TSession(TLoginSettings& login, const QString& iniFile, const QString&
     }
 }
 
-TSession::~TSession() { ForgetStoredPassword(); }
+TSession::~TSession() {
+    ForgetStoredPassword();
+}
 
 void TSession::ForgetStoredPassword() {
     if (passInStore_) login_.Pass.clear();
@@ -192,7 +194,9 @@ void TSession::OnOffKeyDown(int function, int ticks) {
     }
 }
 
-void TSession::OnOffKeyUp() { timerOnOff_->stop(); }
+void TSession::OnOffKeyUp() {
+    timerOnOff_->stop();
+}
 
 void TSession::OnOffTick() {
     if (++onOffTicks_ <= onOffLimit_) return;

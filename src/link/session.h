@@ -21,7 +21,8 @@ public:
     // login: the program's login settings, which the session reads and keeps
     // up to date; iniFile: where a password moved to the secret store is
     // removed from; secretKey: its name in the store.
-    TSession(TLoginSettings& login, const QString& iniFile, const QString& secretKey, QObject* parent = nullptr);
+    TSession(TLoginSettings& login, const QString& iniFile, const QString& secretKey,
+             QObject* parent = nullptr);
     ~TSession() override;
 
     TLink& Link() { return *link_; }
@@ -70,10 +71,10 @@ public:
 
 signals:
     void connected();
-    void loginNeeded();              // show the login dialog
-    void searchNeeded(bool first);   // the link is down: show the search
+    void loginNeeded();            // show the login dialog
+    void searchNeeded(bool first); // the link is down: show the search
     void pbxModel(const QByteArray& pbx);
-    void loginStarting();            // a login with PBXINFO begins: read the line's settings
+    void loginStarting();                     // a login with PBXINFO begins: read the line's settings
     void openRefused(const QString& message); // shown in an error box
     void opened();
     void closed(const QByteArray& reason, bool wait);

@@ -26,8 +26,8 @@ int OpenRetText(const QByteArray& ret) {
     static constexpr struct {
         const char* ret;
         int text;
-    } kCodes[] = {{"OK", 0}, {"PBXNOTREADY", 201}, {"BADLINE", 202}, {"BADRIGHTS", 204}, {"BADUSER", 208},
-                  {"BADPASS", 209}};
+    } kCodes[] = {{"OK", 0},          {"PBXNOTREADY", 201}, {"BADLINE", 202},
+                  {"BADRIGHTS", 204}, {"BADUSER", 208},     {"BADPASS", 209}};
     for (const auto& c : kCodes)
         if (ret == c.ret) return c.text;
     return -1;
@@ -61,7 +61,8 @@ TOpenWarning ComposeOpenWarning(const QString& configuredAttr, const QByteArray&
     const QString granted = Ansi::ToUnicode(grantedAttr);
     w.AttrDiffers = granted != configuredAttr;
     if (w.AttrDiffers)
-        w.Text = text(203) + QLatin1Char('\n') + text(3001) + configuredAttr + QLatin1Char('\n') + text(3002) + granted;
+        w.Text = text(203) + QLatin1Char('\n') + text(3001) + configuredAttr + QLatin1Char('\n') +
+                 text(3002) + granted;
     w.IllWarning = ill && line != notWarnForIL;
     if (w.IllWarning) {
         if (!w.Text.isEmpty()) w.Text += QStringLiteral("\n\n");

@@ -14,7 +14,7 @@ struct TSessionState {
     bool CTI = false;
     bool CMD = false;
     bool PosKnown = false;
-    int Pos = -1; // the line's port in the exchange's port table
+    int Pos = -1;       // the line's port in the exchange's port table
     QByteArray Version; // Ver of the last CONNECT
 
     void Opened(const QString& line, const QByteArray& attr, int pos, const QByteArray& lineType);

@@ -28,18 +28,26 @@ TTraceView::~TTraceView() {
     trace_.OnFirstRemoved = nullptr;
 }
 
-int TTraceView::LineCount() const { return int(trace_.Lines().size()); }
+int TTraceView::LineCount() const {
+    return int(trace_.Lines().size());
+}
 
-int TTraceView::RowsInView() const { return std::max(1, viewport()->height() / rowHeight_); }
+int TTraceView::RowsInView() const {
+    return std::max(1, viewport()->height() / rowHeight_);
+}
 
-int TTraceView::TopRow() const { return verticalScrollBar()->value(); }
+int TTraceView::TopRow() const {
+    return verticalScrollBar()->value();
+}
 
 void TTraceView::SetCurrentRow(int row) {
     current_ = row >= 0 && row < LineCount() ? row : -1;
     if (current_ >= 0) {
         QScrollBar* v = verticalScrollBar();
-        if (current_ < v->value()) v->setValue(current_);
-        else if (current_ >= v->value() + RowsInView()) v->setValue(current_ - RowsInView() + 1);
+        if (current_ < v->value())
+            v->setValue(current_);
+        else if (current_ >= v->value() + RowsInView())
+            v->setValue(current_ - RowsInView() + 1);
     }
     viewport()->update();
 }
@@ -87,7 +95,8 @@ void TTraceView::LineAdded(const QString& line) {
     Follow(top);
     // The new line, when it is in view.
     const int row = LineCount() - 1 - TopRow();
-    if (row >= 0 && row <= RowsInView()) viewport()->update(0, row * rowHeight_, viewport()->width(), 2 * rowHeight_);
+    if (row >= 0 && row <= RowsInView())
+        viewport()->update(0, row * rowHeight_, viewport()->width(), 2 * rowHeight_);
 }
 
 void TTraceView::FirstRemoved() {
@@ -109,7 +118,8 @@ void TTraceView::showEvent(QShowEvent* e) {
     if (live_) return;
     live_ = true;
     // Catch up with the lines that came while hidden, measured once each.
-    for (const QString& line : trace_.Lines()) widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line));
+    for (const QString& line : trace_.Lines())
+        widest_ = std::max(widest_, fontMetrics().horizontalAdvance(line));
     current_ = LineCount() - 1;
     added_ = LineCount();
     UpdateScrollBars();
@@ -145,6 +155,7 @@ void TTraceView::paintEvent(QPaintEvent*) {
         const bool selected = row == current_;
         if (selected) p.fillRect(r, pal.highlight());
         p.setPen(selected ? pal.highlightedText().color() : pal.text().color());
-        p.drawText(QRect(x, r.top(), widest_ + 4, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, lines.at(row));
+        p.drawText(QRect(x, r.top(), widest_ + 4, rowHeight_), Qt::AlignLeft | Qt::AlignVCenter,
+                   lines.at(row));
     }
 }

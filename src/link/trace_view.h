@@ -41,8 +41,8 @@ private:
     TLinkTrace& trace_;
     int rowHeight_ = 1;
     int widest_ = 0;
-    int current_ = -1;    // selected line, -1 none
-    bool live_ = false;   // shown: follows the trace line by line
-    qint64 added_ = 0;    // lines added since shown, to tell a line by its number
+    int current_ = -1;       // selected line, -1 none
+    bool live_ = false;      // shown: follows the trace line by line
+    qint64 added_ = 0;       // lines added since shown, to tell a line by its number
     bool adjusting_ = false; // the scroll bars move with the trace, not the user
 };

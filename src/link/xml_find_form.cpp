@@ -76,7 +76,8 @@ TFXmlFind::TFXmlFind(QWidget* parent, const QHostAddress& target, quint16 port)
     connect(ListBox1, &QListWidget::itemClicked, this, &TFXmlFind::ListBox1Click);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFXmlFind::ListBox1Click);
     connect(MaskEditIP, &QLineEdit::textEdited, this, [this] { ButtonOpen->setEnabled(true); });
-    connect(EditLine, &QLineEdit::textEdited, this, [this] { ButtonOpen->setEnabled(ListBox1->currentRow() >= 0); });
+    connect(EditLine, &QLineEdit::textEdited, this,
+            [this] { ButtonOpen->setEnabled(ListBox1->currentRow() >= 0); });
     connect(CheckBoxPBX, &QCheckBox::toggled, this, &TFXmlFind::ArrangeFields);
     connect(ButtonFind, &QPushButton::clicked, this, &TFXmlFind::ButtonFindClick);
     connect(ButtonOpen, &QPushButton::clicked, this, [this] {
@@ -87,7 +88,9 @@ TFXmlFind::TFXmlFind(QWidget* parent, const QHostAddress& target, quint16 port)
     TranslateForm(this, true);
 }
 
-TFXmlFind::~TFXmlFind() { Search->Stop(); }
+TFXmlFind::~TFXmlFind() {
+    Search->Stop();
+}
 
 void TFXmlFind::reject() {
     Search->Stop();
@@ -132,7 +135,9 @@ void TFXmlFind::ListBox1Click() {
         return;
     }
     const QByteArray& reply = Search->Replies.at(row);
-    auto attr = [&reply](const char* name) { return Ansi::ToUnicode(TPbxSearch::ReplyAttribute(reply, name)); };
+    auto attr = [&reply](const char* name) {
+        return Ansi::ToUnicode(TPbxSearch::ReplyAttribute(reply, name));
+    };
     LabelPbxType->setText(QStringLiteral("Pbx: ") + attr("Pbx") + QStringLiteral(" Ver: ") + attr("Ver") +
                           QStringLiteral(" Rev: ") + attr("Rev"));
     LabelVELDVer->setText(QStringLiteral("VELD: ") + attr("VELD"));

@@ -30,9 +30,10 @@ TFXmlSet::TFXmlSet(QWidget* parent) : QDialog(parent) {
     trace->addStretch();
 
     TabSheetTerminal = page("TabSheetTerminal");
-    CheckBoxTerminal = check(TabSheetTerminal, "CheckBoxTerminal", 7002, QStringLiteral("Od\u0159\u00E1dkov\u00E1n\u00ED"));
-    CheckBoxLIVE = check(TabSheetTerminal, "CheckBoxLIVE", 7003,
-                         QStringLiteral("Zobrazovat a zapisovat LIVE pakety"));
+    CheckBoxTerminal =
+        check(TabSheetTerminal, "CheckBoxTerminal", 7002, QStringLiteral("Od\u0159\u00E1dkov\u00E1n\u00ED"));
+    CheckBoxLIVE =
+        check(TabSheetTerminal, "CheckBoxLIVE", 7003, QStringLiteral("Zobrazovat a zapisovat LIVE pakety"));
     auto* terminal = new QVBoxLayout(TabSheetTerminal);
     terminal->addWidget(CheckBoxTerminal);
     terminal->addWidget(CheckBoxLIVE);

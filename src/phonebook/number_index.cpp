@@ -1,7 +1,7 @@
 #include "phonebook/number_index.h"
 
-#include "phonebook/dbf/dbf_table.h"
 #include "common/helpers.h"
+#include "phonebook/dbf/dbf_table.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "phonebook/table_swap.h"
 
-#include "platform/folders.h"
 #include "common/helpers.h"
 #include "common/texts.h"
+#include "platform/folders.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -6,8 +6,8 @@
 #include "phonebook/text_transfer.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
-#include "platform/registry_store.h"
 #include "platform/instance_name.h"
+#include "platform/registry_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -60,13 +60,16 @@ bool SetCodePage(const QByteArray& name) {
     return true;
 }
 
-QByteArray CodePage() { return Current().name; }
+QByteArray CodePage() {
+    return Current().name;
+}
 
 QString ToUnicode(QByteArrayView bytes) {
     const Table& t = Current();
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* dst = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) dst[i] = QChar(t.decode[uchar(bytes[i])]);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        dst[i] = QChar(t.decode[uchar(bytes[i])]);
     return out;
 }
 

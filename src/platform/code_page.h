@@ -20,6 +20,8 @@ QString ToUnicode(QByteArrayView bytes);
 QByteArray FromUnicode(QStringView text);
 
 // Convenience for literals in code that talks 8-bit text.
-inline QString Str(const char* latin) { return ToUnicode(QByteArrayView(latin)); }
+inline QString Str(const char* latin) {
+    return ToUnicode(QByteArrayView(latin));
+}
 
 } // namespace Ansi

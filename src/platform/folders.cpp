@@ -22,7 +22,9 @@ QString WithSlash(QString path) {
 
 namespace Folders {
 
-void SetExecutableFolderForTests(const QString& folder) { ExeOverride() = folder.isEmpty() ? QString() : WithSlash(folder); }
+void SetExecutableFolderForTests(const QString& folder) {
+    ExeOverride() = folder.isEmpty() ? QString() : WithSlash(folder);
+}
 
 QString ExecutableFolder() {
     if (!ExeOverride().isEmpty()) return ExeOverride();

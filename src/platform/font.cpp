@@ -30,8 +30,7 @@ QString SubstituteFamily(const QString& name) {
     if (n == u"courier" || n == u"courier new" || n == u"fixedsys" || n == u"lucida console" ||
         n == u"terminal" || n == u"consolas")
         return QStringLiteral("DejaVu Sans Mono");
-    if (n == u"times new roman" || n == u"ms serif" || n == u"georgia")
-        return QStringLiteral("DejaVu Serif");
+    if (n == u"times new roman" || n == u"ms serif" || n == u"georgia") return QStringLiteral("DejaVu Serif");
     return name;
 }
 

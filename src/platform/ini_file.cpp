@@ -7,7 +7,9 @@
 
 namespace {
 
-QByteArray Trimmed(QByteArrayView v) { return v.trimmed().toByteArray(); }
+QByteArray Trimmed(QByteArrayView v) {
+    return v.trimmed().toByteArray();
+}
 
 } // namespace
 
@@ -23,7 +25,8 @@ int ParseIniInteger(const QString& text, int def, bool* ok) {
         value = t.toLongLong(&good, 10);
     // Hexadecimal may spell a negative 32-bit value (FFFFFFFF); decimal must fit.
     if (good && (value < INT_MIN || value > qlonglong(UINT_MAX))) good = false;
-    if (good && !t.startsWith(u"0x", Qt::CaseInsensitive) && !t.startsWith(u'$') && value > INT_MAX) good = false;
+    if (good && !t.startsWith(u"0x", Qt::CaseInsensitive) && !t.startsWith(u'$') && value > INT_MAX)
+        good = false;
     if (ok) *ok = good;
     return good ? int(quint32(value)) : def;
 }
@@ -36,9 +39,13 @@ TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {
     }
 }
 
-TIniFile::~TIniFile() { UpdateFile(); }
+TIniFile::~TIniFile() {
+    UpdateFile();
+}
 
-QByteArray TIniFile::Fold(const QString& name) { return Ansi::FromUnicode(name.trimmed().toLower()); }
+QByteArray TIniFile::Fold(const QString& name) {
+    return Ansi::FromUnicode(name.trimmed().toLower());
+}
 
 void TIniFile::LoadFromBytes(const QByteArray& bytes) {
     lines_.clear();
@@ -154,7 +161,9 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool TIniFile::SectionExists(const QString& section) const { return FindSection(Fold(section)) >= 0; }
+bool TIniFile::SectionExists(const QString& section) const {
+    return FindSection(Fold(section)) >= 0;
+}
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
     return FindKey(Fold(section), Fold(key)) >= 0;
@@ -182,7 +191,8 @@ QStringList TIniFile::ReadSection(const QString& section) const {
         const Line& line = lines_[i];
         if (line.key.isEmpty() || seen.contains(line.key)) continue;
         seen.append(line.key);
-        out.append(Ansi::ToUnicode(Trimmed(QByteArrayView(line.raw).first(qMax<qsizetype>(0, line.raw.indexOf('='))))));
+        out.append(Ansi::ToUnicode(
+            Trimmed(QByteArrayView(line.raw).first(qMax<qsizetype>(0, line.raw.indexOf('='))))));
     }
     return out;
 }
@@ -195,16 +205,21 @@ QStringList TIniFile::SectionLines(const QString& section, bool trimValues) cons
         const Line& line = lines_[i];
         if (line.key.isEmpty()) continue;
         const qsizetype eq = line.raw.indexOf('=');
-        const QByteArray value = trimValues ? RawValue(i) : QByteArrayView(line.raw).sliced(eq + 1).toByteArray();
+        const QByteArray value =
+            trimValues ? RawValue(i) : QByteArrayView(line.raw).sliced(eq + 1).toByteArray();
         out.append(Ansi::ToUnicode(Trimmed(QByteArrayView(line.raw).first(qMax<qsizetype>(0, eq)))) + u'=' +
                    Ansi::ToUnicode(value));
     }
     return out;
 }
 
-QStringList TIniFile::ReadSectionValues(const QString& section) const { return SectionLines(section, true); }
+QStringList TIniFile::ReadSectionValues(const QString& section) const {
+    return SectionLines(section, true);
+}
 
-QStringList TIniFile::ReadSectionLines(const QString& section) const { return SectionLines(section, false); }
+QStringList TIniFile::ReadSectionLines(const QString& section) const {
+    return SectionLines(section, false);
+}
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
     const qsizetype i = FindKey(Fold(section), Fold(key));
@@ -217,7 +232,8 @@ void TIniFile::EraseSection(const QString& section) {
     const QByteArray fs = Fold(section);
     for (qsizetype head = FindSection(fs); head >= 0; head = FindSection(fs)) {
         qsizetype end = head + 1;
-        while (end < qsizetype(lines_.size()) && !lines_[end].header) ++end;
+        while (end < qsizetype(lines_.size()) && !lines_[end].header)
+            ++end;
         lines_.erase(lines_.begin() + head, lines_.begin() + end);
         modified_ = true;
     }

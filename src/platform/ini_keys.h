@@ -19,7 +19,8 @@ enum class TKeep { Written, ReadOnly };
 // Sets every value to its default.
 class TIniDefaults {
 public:
-    template <class T, class D> void operator()(const QString&, const char*, T& value, const D& def, TKeep = TKeep::Written) {
+    template <class T, class D>
+    void operator()(const QString&, const char*, T& value, const D& def, TKeep = TKeep::Written) {
         value = T(def);
     }
     void Bit(const QString&, const char*, unsigned& bits, unsigned bit, bool def = false) {
@@ -32,7 +33,8 @@ public:
 class TIniReader {
 public:
     explicit TIniReader(const TIniFile& ini) : ini_(ini) {}
-    void operator()(const QString& s, const char* key, QString& value, const QString& def, TKeep = TKeep::Written) {
+    void operator()(const QString& s, const char* key, QString& value, const QString& def,
+                    TKeep = TKeep::Written) {
         value = ini_.ReadString(s, QLatin1String(key), def);
     }
     void operator()(const QString& s, const char* key, int& value, int def, TKeep = TKeep::Written) {
@@ -46,7 +48,8 @@ public:
     }
     // A flag stored as one of two words; only the exact first word sets it.
     void Word(const QString& s, const char* key, bool& value, bool def, const char* yes, const char*) {
-        value = ini_.ReadString(s, QLatin1String(key), def ? QLatin1String(yes) : QString()) == QLatin1String(yes);
+        value = ini_.ReadString(s, QLatin1String(key), def ? QLatin1String(yes) : QString()) ==
+                QLatin1String(yes);
     }
 
 private:
@@ -57,7 +60,8 @@ private:
 class TIniWriter {
 public:
     explicit TIniWriter(TIniFile& ini) : ini_(ini) {}
-    void operator()(const QString& s, const char* key, const QString& value, const QString&, TKeep keep = TKeep::Written) {
+    void operator()(const QString& s, const char* key, const QString& value, const QString&,
+                    TKeep keep = TKeep::Written) {
         if (keep == TKeep::Written) ini_.WriteString(s, QLatin1String(key), value);
     }
     void operator()(const QString& s, const char* key, int value, int, TKeep keep = TKeep::Written) {

@@ -23,7 +23,8 @@ bool TRegistry::OpenKey(const QString& path, bool create) {
     if (info.exists() && !info.isFile()) return false;
     ini_ = std::make_unique<TIniFile>(fileName);
     key_ = path;
-    while (key_.startsWith(u'\\')) key_.remove(0, 1);
+    while (key_.startsWith(u'\\'))
+        key_.remove(0, 1);
     if (!ini_->SectionExists(key_)) {
         if (!create) {
             ini_.reset();
@@ -91,7 +92,8 @@ qsizetype TRegistry::FindValue(const QStringList& lines, const QString& name) {
 QStringList TRegistry::GetValueNames() const {
     QStringList out;
     if (!ini_) return out;
-    for (const QString& n : ini_->ReadSection(key_)) out.append(DecodeName(n));
+    for (const QString& n : ini_->ReadSection(key_))
+        out.append(DecodeName(n));
     return out;
 }
 

@@ -15,7 +15,9 @@
 
 TSoundPlayer::TSoundPlayer(QObject* parent) : QObject(parent) {}
 
-TSoundPlayer::~TSoundPlayer() { Close(); }
+TSoundPlayer::~TSoundPlayer() {
+    Close();
+}
 
 QString TSoundPlayer::SoundPath(const QString& file) {
     if (file.isEmpty() || file.contains(u'/') || file == QStringLiteral("..")) return QString();
@@ -30,7 +32,9 @@ void TSoundPlayer::Close() {
     effect_ = nullptr;
 }
 
-void TSoundPlayer::PlaySound(const QString& file) { PlaySound(file, {}); }
+void TSoundPlayer::PlaySound(const QString& file) {
+    PlaySound(file, {});
+}
 
 void TSoundPlayer::PlaySound(const QString& file, std::function<void()> done) {
     auto finish = [this, done] {
@@ -64,5 +68,6 @@ void TSoundPlayer::PlaySound(const QString& file, std::function<void()> done) {
         if (effect->status() == QSoundEffect::Error) end();
     });
     // Event sounds are short; never hang on a player that does not report.
-    QTimer::singleShot(int(qBound(qint64(500), QFileInfo(path).size() / 16 + 1000, qint64(10000))), this, end);
+    QTimer::singleShot(int(qBound(qint64(500), QFileInfo(path).size() / 16 + 1000, qint64(10000))), this,
+                       end);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <Qt>
 #include <QString>
+#include <Qt>
 
 // Keys are kept in the INI file as Windows virtual-key codes, with 0x2000 for
 // Shift, 0x4000 for Ctrl and 0x8000 for Alt added.

@@ -41,7 +41,8 @@ TFHelp::TFHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
     Browser->setObjectName(QStringLiteral("Browser"));
     Browser->setOpenExternalLinks(false);
     v->addWidget(Browser, 1);
-    connect(ButtonContents, &QPushButton::clicked, this, [this] { Browser->scrollToAnchor(QStringLiteral("contents")); });
+    connect(ButtonContents, &QPushButton::clicked, this,
+            [this] { Browser->scrollToAnchor(QStringLiteral("contents")); });
     connect(ButtonFind, &QPushButton::clicked, this, &TFHelp::FindNext);
     connect(EditFind, &QLineEdit::returnPressed, this, &TFHelp::FindNext);
     TranslateForm(this, true);
@@ -69,7 +70,9 @@ void TFHelp::Present(const QString& file, const QString& anchor) {
     activateWindow();
 }
 
-void TFHelp::ShowContents(const QString& file) { Present(file, QStringLiteral("contents")); }
+void TFHelp::ShowContents(const QString& file) {
+    Present(file, QStringLiteral("contents"));
+}
 
 void TFHelp::ShowSearch(const QString& file, const QString& key) {
     Present(file, QString());
@@ -77,7 +80,9 @@ void TFHelp::ShowSearch(const QString& file, const QString& key) {
     EditFind->setFocus();
 }
 
-void TFHelp::ShowHelpOnHelp(const QString& file) { Present(file, QStringLiteral("using-help")); }
+void TFHelp::ShowHelpOnHelp(const QString& file) {
+    Present(file, QStringLiteral("using-help"));
+}
 
 void TFHelp::SetFile(const QString& file) {
     if (isVisible() && file != file_) Load(file);

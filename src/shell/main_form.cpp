@@ -99,7 +99,9 @@ TFMain::~TFMain() {
     if (FMain == this) FMain = nullptr;
 }
 
-TFXML* TFMain::LinkWindow() const { return linkWindow_; }
+TFXML* TFMain::LinkWindow() const {
+    return linkWindow_;
+}
 
 TFXML* TFMain::CreateLinkWindow() {
     if (!linkWindow_) {
@@ -133,7 +135,8 @@ void TFMain::WriteSettings() {
     TIniFile ini(iniFileName_);
     ini.SetPrivate(true);
     settings_.Write(ini);
-    if (!ini.UpdateFile()) qWarning("Lindar: the settings could not be saved to %s", qPrintable(iniFileName_));
+    if (!ini.UpdateFile())
+        qWarning("Lindar: the settings could not be saved to %s", qPrintable(iniFileName_));
 }
 
 bool TFMain::event(QEvent* e) {
@@ -210,7 +213,9 @@ void TFMain::QuitNow() {
     QCoreApplication::quit();
 }
 
-void TFMain::WriteTrace(const QString& text) { trace_.WriteTrace(text); }
+void TFMain::WriteTrace(const QString& text) {
+    trace_.WriteTrace(text);
+}
 
 void TFMain::ShowDisplayText(const QString& text, int ticks) {
     if (labelDisp_) labelDisp_->setText(text);
@@ -253,8 +258,8 @@ void TFMain::UpdateControls() {
     openButton_->setEnabled(!open && Available(mainOpen_));
     closeButton_->setEnabled(open && Available(mainClose_));
     const std::pair<QToolButton*, QAction*> windows[] = {
-        {historyButton_, mainHistory_}, {accountsButton_, mainAccounts_}, {logButton_, mainLog_},
-        {frontsButton_, mainFronts_},   {heldsButton_, mainHelds_},       {parksButton_, mainParks_},
+        {historyButton_, mainHistory_}, {accountsButton_, mainAccounts_},  {logButton_, mainLog_},
+        {frontsButton_, mainFronts_},   {heldsButton_, mainHelds_},        {parksButton_, mainParks_},
         {shortsButton_, mainShorts_},   {personalsButton_, mainPersonals_}};
     for (const auto& [button, menu] : windows) {
         bool on = open && Available(menu);
@@ -282,13 +287,14 @@ void TFMain::UpdateControls() {
     follow(mainLink_, linkButton_, true);
     follow(mainPhoneBook_, phoneBookButton_, true);
     mainPhoneBook_->setVisible(localDbf);
-    for (const auto& [button, menu] : windows) follow(menu, button, true);
+    for (const auto& [button, menu] : windows)
+        follow(menu, button, true);
 
     const std::pair<QAction*, QAction*> popups[] = {
-        {openItem_, mainOpen_},        {closeItem_, mainClose_},       {linkItem_, mainLink_},
-        {historyItem_, mainHistory_},  {accountsItem_, mainAccounts_}, {logItem_, mainLog_},
-        {frontsItem_, mainFronts_},    {heldsItem_, mainHelds_},       {phoneBookItem_, mainPhoneBook_},
-        {parksItem_, mainParks_},      {personalsItem_, mainPersonals_}, {shortsItem_, mainShorts_}};
+        {openItem_, mainOpen_},       {closeItem_, mainClose_},         {linkItem_, mainLink_},
+        {historyItem_, mainHistory_}, {accountsItem_, mainAccounts_},   {logItem_, mainLog_},
+        {frontsItem_, mainFronts_},   {heldsItem_, mainHelds_},         {phoneBookItem_, mainPhoneBook_},
+        {parksItem_, mainParks_},     {personalsItem_, mainPersonals_}, {shortsItem_, mainShorts_}};
     for (const auto& [popup, menu] : popups) {
         popup->setEnabled(menu->isEnabled());
         if (menu->isCheckable()) {
@@ -301,15 +307,16 @@ void TFMain::UpdateControls() {
     // The Set submenu: the stored enabled state, and the session for the line's settings.
     const auto items = SetMenuItems();
     for (int i = 0; i < TMainSettings::kMenuCount; ++i) {
-        if (items[size_t(i)] == forwardingItem_ || items[size_t(i)] == meItem_ || items[size_t(i)] == volumeItem_)
+        if (items[size_t(i)] == forwardingItem_ || items[size_t(i)] == meItem_ ||
+            items[size_t(i)] == volumeItem_)
             settings_.MenuEnabled[i] = open;
         items[size_t(i)]->setEnabled(settings_.MenuEnabled[i] && Available(items[size_t(i)]));
     }
     const int terminal = TerminalType();
     volumeItem_->setVisible(terminal >= 4 && terminal <= 8);
     applicationItem_->setEnabled(Available(applicationItem_));
-    for (QAction* item : {buttonsDefaultItem_, buttonsDirectorItem_, buttonsOperatorItem_, buttonsReceptionItem_,
-                          loadDesktopItem_, saveDesktopItem_})
+    for (QAction* item : {buttonsDefaultItem_, buttonsDirectorItem_, buttonsOperatorItem_,
+                          buttonsReceptionItem_, loadDesktopItem_, saveDesktopItem_})
         item->setEnabled(Available(item));
 }
 
@@ -377,7 +384,8 @@ void TFMain::BringUp() {
 }
 
 void TFMain::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+    if (e->button() == Qt::LeftButton)
+        dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
     QWidget::mousePressEvent(e);
 }
 

@@ -162,7 +162,7 @@ private:
     bool userMinimised_ = false;
     enum class TClose { Running, Waiting, Ending, Done } close_ = TClose::Running;
     bool hadSession_ = false; // a session was open when closing began
-    int clockTicks_ = 0; // clock ticks the display text stays
+    int clockTicks_ = 0;      // clock ticks the display text stays
 
     // Owned objects (children of the form)
     TTraceFile trace_;
@@ -194,7 +194,8 @@ private:
     QMenu* mainMenu_ = nullptr;
     QAction *mainOpen_, *mainClose_, *mainExit_, *mainToolBar_, *mainLink_, *mainPhoneBook_, *mainHistory_,
         *mainAccounts_, *mainLog_, *mainFronts_, *mainHelds_, *mainParks_, *mainPersonals_, *mainShorts_,
-        *mainApplication_, *mainLanguage_, *mainHelpContents_, *mainHelpSearch_, *mainHelpOnHelp_, *mainAbout_;
+        *mainApplication_, *mainLanguage_, *mainHelpContents_, *mainHelpSearch_, *mainHelpOnHelp_,
+        *mainAbout_;
 
     QWidget* toolBar_ = nullptr;
     QToolButton *openButton_, *closeButton_, *historyButton_, *accountsButton_, *logButton_, *frontsButton_,

@@ -106,12 +106,14 @@ private:
 
 void TFMain::CreateSkins() {
     faceHost_ = new TMainFaceHost(this);
-    faceCtl_ = new TFaceController(this, face_, *faceHost_, iniFileName_, Folders::InstallFolder(), dataFolder_);
+    faceCtl_ =
+        new TFaceController(this, face_, *faceHost_, iniFileName_, Folders::InstallFolder(), dataFolder_);
     faceCtl_->MainMenu = popupMenu_; // the key pad comes with the skins (ChooseSkins)
     imageBg_ = faceCtl_->Skins().ImageBg(0);
     installEventFilter(new TFaceKeys(this, *faceCtl_));
     TSkinSet& skins = faceCtl_->Skins();
-    connect(skins.Slot(0), &TSkin::Unloading, this, [this] { labelDisp_ = labelStat_ = labelClock_ = nullptr; });
+    connect(skins.Slot(0), &TSkin::Unloading, this,
+            [this] { labelDisp_ = labelStat_ = labelClock_ = nullptr; });
     connect(skins.Slot(0), &TSkin::Loaded, this, [this] {
         auto named = [this](const char* name) {
             return qobject_cast<QLabel*>(faceCtl_->Skins().Slot(0)->Control(QLatin1String(name)));
@@ -138,10 +140,12 @@ void TFMain::CreateSkins() {
 void TFMain::ChooseSkins(bool force, int terminal, const std::array<int, 4>& modules) {
     // The texts of the display labels survive a skin change; the display starts empty.
     if (labelDisp_) labelDisp_->clear();
-    savedTexts_ = {QString(), labelStat_ ? labelStat_->text() : QString(), labelClock_ ? labelClock_->text() : QString()};
+    savedTexts_ = {QString(), labelStat_ ? labelStat_->text() : QString(),
+                   labelClock_ ? labelClock_->text() : QString()};
     TSkinSet& skins = faceCtl_->Skins();
     skins.LoadingText = Text(292);
-    for (int i = 0; i < 12; ++i) faceCtl_->KeyPad[size_t(i)] = settings_.KeyPad[i];
+    for (int i = 0; i < 12; ++i)
+        faceCtl_->KeyPad[size_t(i)] = settings_.KeyPad[i];
     faceCtl_->DblClick = settings_.DblClick;
     skins.ChooseSkins(terminal, modules, settings_.Option(OptOnlyDisplay), force);
 }
@@ -161,8 +165,11 @@ void TFMain::ClockTick() {
 void TFMain::CallStateChanged(const QString& previousState) {
     const TCallView& view = terminal_->Session->View;
     SetStatusText(1, view.CallState);
-    faceCtl_->ActivateOnState(previousState, {settings_.Option(OptRelaxMinimize), settings_.Option(OptRingActivate),
-                                              settings_.Option(OptNoRelaxActivate), settings_.Hiding});
+    faceCtl_->ActivateOnState(previousState,
+                              {settings_.Option(OptRelaxMinimize), settings_.Option(OptRingActivate),
+                               settings_.Option(OptNoRelaxActivate), settings_.Hiding});
 }
 
-void TFMain::SaveSkins() { faceCtl_->Skins().SaveAll(); }
+void TFMain::SaveSkins() {
+    faceCtl_->Skins().SaveAll();
+}

@@ -2,10 +2,10 @@
 // applying a language to the main window, its menus and the other windows.
 #include "shell/main_form.h"
 
+#include "common/texts.h"
 #include "nls/form_translator.h"
 #include "nls/nls.h"
 #include "shell/help_window.h"
-#include "common/texts.h"
 
 #include <QAction>
 #include <QMenu>

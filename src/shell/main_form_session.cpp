@@ -1,8 +1,8 @@
 // The main form's side of the session: what it shows when the session opens,
 // is refused or closes; the dialogs are the link window's.
 #include "common/message_box.h"
-#include "face/face_controller.h"
 #include "common/texts.h"
+#include "face/face_controller.h"
 #include "link/session.h"
 #include "platform/code_page.h"
 #include "platform/ini_file.h"
@@ -18,9 +18,12 @@ const QString kDisplayTail = QStringLiteral("       K7 - VELD");
 }
 
 void TFMain::ConnectSession() {
-    for (QAction* a : {openItem_, mainOpen_}) Bind(a, [this] { session_->Open(); });
-    for (QAction* a : {closeItem_, mainClose_}) Bind(a, [this] { session_->Close(); });
-    for (QAction* a : {linkItem_, mainLink_}) Bind(a, [this] { ToggleLinkWindow(); });
+    for (QAction* a : {openItem_, mainOpen_})
+        Bind(a, [this] { session_->Open(); });
+    for (QAction* a : {closeItem_, mainClose_})
+        Bind(a, [this] { session_->Close(); });
+    for (QAction* a : {linkItem_, mainLink_})
+        Bind(a, [this] { ToggleLinkWindow(); });
     connect(session_, &TSession::loginStarting, this, [this] {
         const TIniFile ini(iniFileName_);
         settings_.ReadLineSettings(ini);
@@ -61,9 +64,10 @@ void TFMain::SessionOpened() {
                                               settings_.NotWarnForIL, settings_.FlagNotWarnForIL, &Text);
     if (!w.Show()) return;
     if (w.AskNotAgain)
-        ShowSessionBox(int(TBoxKind::Warning), w.Text, QMessageBox::Yes | QMessageBox::No, [this, line](int b) {
-            if (b == QMessageBox::No) settings_.NotWarnForIL = line;
-        });
+        ShowSessionBox(int(TBoxKind::Warning), w.Text, QMessageBox::Yes | QMessageBox::No,
+                       [this, line](int b) {
+                           if (b == QMessageBox::No) settings_.NotWarnForIL = line;
+                       });
     else
         ShowSessionBox(int(TBoxKind::Warning), w.Text, QMessageBox::Ok, {});
 }
@@ -82,5 +86,7 @@ void TFMain::SessionClosed(const QByteArray& reason, bool wait) {
     if (!wait && close_ == TClose::Running) sound_->PlaySound(settings_.SoundClose);
     UpdateControls();
     const int n = CloseReasonText(reason);
-    if (n != 0) ShowSessionBox(int(TBoxKind::Warning), n > 0 ? Text(n) : Ansi::ToUnicode(reason), QMessageBox::Ok, {});
+    if (n != 0)
+        ShowSessionBox(int(TBoxKind::Warning), n > 0 ? Text(n) : Ansi::ToUnicode(reason), QMessageBox::Ok,
+                       {});
 }

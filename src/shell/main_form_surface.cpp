@@ -151,10 +151,31 @@ void TFMain::BuildMenus() {
     Bind(helpOnHelpItem_, [this] { ShowHelpOnHelp(); });
     Bind(mainHelpOnHelp_, [this] { ShowHelpOnHelp(); });
     // Until the Parts that own them exist, the other commands stay disabled.
-    for (QAction* a : {openItem_, closeItem_, loadDesktopItem_, saveDesktopItem_, printButtonsItem_, historyItem_, accountsItem_,
-                       logItem_, frontsItem_, heldsItem_, parksItem_, personalsItem_, shortsItem_, phoneBookItem_, linkItem_,
-                       porterItem_, applicationItem_, languageItem_, passwordItem_, forwardingItem_, meItem_,
-                       volumeItem_, buttonsDefaultItem_, buttonsDirectorItem_, buttonsOperatorItem_,
+    for (QAction* a : {openItem_,
+                       closeItem_,
+                       loadDesktopItem_,
+                       saveDesktopItem_,
+                       printButtonsItem_,
+                       historyItem_,
+                       accountsItem_,
+                       logItem_,
+                       frontsItem_,
+                       heldsItem_,
+                       parksItem_,
+                       personalsItem_,
+                       shortsItem_,
+                       phoneBookItem_,
+                       linkItem_,
+                       porterItem_,
+                       applicationItem_,
+                       languageItem_,
+                       passwordItem_,
+                       forwardingItem_,
+                       meItem_,
+                       volumeItem_,
+                       buttonsDefaultItem_,
+                       buttonsDirectorItem_,
+                       buttonsOperatorItem_,
                        buttonsReceptionItem_})
         a->setEnabled(false);
 
@@ -177,7 +198,8 @@ QToolButton* TFMain::ToolButton(const char* name, const char* hint, QAction* mir
     b->setCheckable(mirror != nullptr && mirror != mainOpen_ && mirror != mainClose_);
     SetTag(b, Tag(mirror));
     toolBar_->layout()->addWidget(b);
-    if (mirror) connect(b, &QToolButton::clicked, mirror, [mirror, b] {
+    if (mirror)
+        connect(b, &QToolButton::clicked, mirror, [mirror, b] {
             // A checkable button flips itself on click; the window it mirrors decides.
             if (b->isCheckable()) b->setChecked(!b->isChecked());
             mirror->trigger();

@@ -19,7 +19,8 @@
 
 TMainFace::TMainFace(TSkinSet& skins, TSkinFace& face, TSkinLampSink& lamps)
     : skins_(skins), face_(face), lamps_(lamps) {
-    for (int& f : frames_) f = -1;
+    for (int& f : frames_)
+        f = -1;
 }
 
 void TMainFace::SetStateIcon(int index) {
@@ -32,7 +33,9 @@ void TMainFace::DrawKeyLamp(int key, int frame) {
     lamps_.DrawKeyLamp(key, frame);
 }
 
-void TMainFace::SetKeyLabel(int key, const QString& text) { skins_.SetLabelTextByCode(600 + key, text, 1001); }
+void TMainFace::SetKeyLabel(int key, const QString& text) {
+    skins_.SetLabelTextByCode(600 + key, text, 1001);
+}
 
 TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile_(form->IniFileName()) {
     setObjectName(QStringLiteral("Terminal"));
@@ -66,10 +69,11 @@ TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile
         Session->Dispatch(QStringLiteral("PBXINFO"), text, unit);
     };
     // The default key layouts of the Buttons menu, sent to the exchange.
-    const std::pair<QAction*, void (TPBX::*)()> layouts[] = {{form->buttonsDefaultItem_, &TPBX::LoadDefaultKeys},
-                                                            {form->buttonsReceptionItem_, &TPBX::LoadDefaultKeys},
-                                                            {form->buttonsDirectorItem_, &TPBX::LoadDirectorKeys},
-                                                            {form->buttonsOperatorItem_, &TPBX::LoadOperatorKeys}};
+    const std::pair<QAction*, void (TPBX::*)()> layouts[] = {
+        {form->buttonsDefaultItem_, &TPBX::LoadDefaultKeys},
+        {form->buttonsReceptionItem_, &TPBX::LoadDefaultKeys},
+        {form->buttonsDirectorItem_, &TPBX::LoadDirectorKeys},
+        {form->buttonsOperatorItem_, &TPBX::LoadOperatorKeys}};
     for (const auto& [item, load] : layouts)
         form->Bind(item, [this, load = load] {
             (Session->Pbx.*load)();
@@ -80,7 +84,8 @@ TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile
 
 TMainTerminal::~TMainTerminal() {
     TLink& link = form_->Session().Link();
-    for (const char* type : TTerminalSession::kTypes) link.Handlers.SetHandler(type, nullptr);
+    for (const char* type : TTerminalSession::kTypes)
+        link.Handlers.SetHandler(type, nullptr);
     link.PbxInfoHandler = nullptr;
     TIniFile ini(iniFile_);
     Session->Pbx.SaveTerminalIni(ini);
@@ -98,7 +103,9 @@ bool TMainTerminal::SendRequest(const TRequest& request) {
     return link.SendRequest();
 }
 
-void TMainTerminal::SetKeyLabel(int key, const QString& text) { Face->SetKeyLabel(key, text); }
+void TMainTerminal::SetKeyLabel(int key, const QString& text) {
+    Face->SetKeyLabel(key, text);
+}
 
 void TMainTerminal::SessionOpened() {
     const TSession& session = form_->Session();
@@ -119,7 +126,8 @@ void TMainTerminal::SessionClosed() {
     Session->Closed();
     // The face keeps nothing of the closed session's keys.
     Face->SetLabelText(QStringLiteral("LabelKEYS"), QString());
-    for (int key = 0; key < TMainFace::kKeys; ++key) Face->SetKeyLabel(key, QString());
+    for (int key = 0; key < TMainFace::kKeys; ++key)
+        Face->SetKeyLabel(key, QString());
 }
 
 void TMainTerminal::FaceRebuilt() {
@@ -139,11 +147,14 @@ QString TMainTerminal::PhoneBookName(const QString& number, const QString& def, 
         // gets the name once the index is ready.
         const TIniFile ini(iniFile_);
         const QString folder = TPhoneBook::ResolveFolder(
-            form_->DataFolder(), ini.ReadString(QStringLiteral("Dbf"), QStringLiteral("Home"), QStringLiteral("Dbf")));
+            form_->DataFolder(),
+            ini.ReadString(QStringLiteral("Dbf"), QStringLiteral("Home"), QStringLiteral("Dbf")));
         phoneBook_ = std::make_unique<TPhoneBook>();
         connect(phoneBook_.get(), &TPhoneBook::Opened, this, [this](bool ok) {
-            if (ok) Session->View.NameShownParty();
-            else form_->WriteTrace(QStringLiteral("Phone book: ") + phoneBook_->OpenError());
+            if (ok)
+                Session->View.NameShownParty();
+            else
+                form_->WriteTrace(QStringLiteral("Phone book: ") + phoneBook_->OpenError());
         });
         connect(phoneBook_.get(), &TPhoneBook::IndexReady, this, [this] { Session->View.NameShownParty(); });
         phoneBook_->OpenTablesInBackground(folder);

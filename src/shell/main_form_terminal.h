@@ -31,7 +31,9 @@ public:
     void SetImageFrame(const QString& name, int frame) override { face_.SetImageFrame(name, frame); }
     void SetImageVisible(const QString& name, bool visible) override { face_.SetImageVisible(name, visible); }
     void SetStateIcon(int index) override;
-    void SetTrayLabelText(const QString& name, const QString& text) override { face_.SetTrayLabelText(name, text); }
+    void SetTrayLabelText(const QString& name, const QString& text) override {
+        face_.SetTrayLabelText(name, text);
+    }
     void DrawKeyLamp(int key, int frame) override;
     void DrawPanelLamp(int entry, int frame) override { lamps_.DrawPanelLamp(entry, frame); }
     void SetKeyLabel(int key, const QString& text);

@@ -3,8 +3,8 @@
 #include "platform/ini_file.h"
 
 const TKeyPadKey TMainSettings::kKeyDefaults[kKeyCount] = {
-    {"SPK", 116},  {"VOL-UP", 117}, {"VOL-DOWN", 118}, {"FLASH", 119},   {"TRF", 120},       {"SPD", 121},
-    {"SPK2", 110}, {"FLASH2", 70},  {"TRF2", 84},      {"SPD2", 83},     {"VOL-UP2", 107},   {"VOL-DOWN2", 109},
+    {"SPK", 116},  {"VOL-UP", 117}, {"VOL-DOWN", 118}, {"FLASH", 119}, {"TRF", 120},     {"SPD", 121},
+    {"SPK2", 110}, {"FLASH2", 70},  {"TRF2", 84},      {"SPD2", 83},   {"VOL-UP2", 107}, {"VOL-DOWN2", 109},
 };
 
 const char* const TMainSettings::kMenuKeys[kMenuCount] = {"Set-Language",   "Set-Password", "Set-Buttons",

@@ -89,8 +89,9 @@ struct TMainSettings {
 };
 
 template <class V> void TMainSettings::Keys(V& v) {
-    const QString main = QStringLiteral("Main"), tariff = QStringLiteral("Tariff"), phone = QStringLiteral("Phone"),
-                  usr = QStringLiteral("USR"), sound = QStringLiteral("Sound"), keyPad = QStringLiteral("KeyPad"),
+    const QString main = QStringLiteral("Main"), tariff = QStringLiteral("Tariff"),
+                  phone = QStringLiteral("Phone"), usr = QStringLiteral("USR"),
+                  sound = QStringLiteral("Sound"), keyPad = QStringLiteral("KeyPad"),
                   menu = QStringLiteral("Menu");
     constexpr TKeep ro = TKeep::ReadOnly;
     v(main, "Lang", Lang, QStringLiteral("eng"));
@@ -133,6 +134,8 @@ template <class V> void TMainSettings::Keys(V& v) {
     v(sound, "Close", SoundClose, QStringLiteral("Exit.wav"));
     v(sound, "Ring", SoundRing, QString());
 
-    for (int i = 0; i < kKeyCount; ++i) v(keyPad, kKeyDefaults[i].name, KeyPad[i], kKeyDefaults[i].code);
-    for (int i = 0; i < kMenuCount; ++i) v(menu, kMenuKeys[i], MenuEnabled[i], true);
+    for (int i = 0; i < kKeyCount; ++i)
+        v(keyPad, kKeyDefaults[i].name, KeyPad[i], kKeyDefaults[i].code);
+    for (int i = 0; i < kMenuCount; ++i)
+        v(menu, kMenuKeys[i], MenuEnabled[i], true);
 }

@@ -47,12 +47,18 @@ QIcon ToolIcon(const QString& name) {
         QColor color;
     };
     static const Look looks[] = {
-        {"SpeedButtonOpen", "\u25B6", QColor(0x2e, 0x8b, 0x3e)},  {"SpeedButtonClose", "\u25A0", QColor(0xb3, 0x2d, 0x2d)},
-        {"SpeedButtonHist", "H", QColor(0x3a, 0x5f, 0x9e)},       {"SpeedButtonAcc", "\u20AC", QColor(0x6b, 0x4f, 0x9e)},
-        {"SpeedButtonLog", "L", QColor(0x55, 0x55, 0x55)},        {"SpeedButtonFront", "\u260E", QColor(0xc2, 0x6b, 0x12)},
-        {"SpeedButtonHold", "\u2016", QColor(0x8a, 0x6d, 0x12)},  {"SpeedButtonPark", "P", QColor(0x1f, 0x7a, 0x7a)},
-        {"SpeedButtonPersonal", "\u2605", QColor(0x9e, 0x3a, 0x7a)}, {"SpeedButtonShorts", "#", QColor(0x3a, 0x7a, 0x3a)},
-        {"SpeedButtonDbf", "\u263A", QColor(0x7a, 0x4a, 0x1f)},   {"SpeedButtonXML", "<>", QColor(0x33, 0x33, 0x66)},
+        {"SpeedButtonOpen", "\u25B6", QColor(0x2e, 0x8b, 0x3e)},
+        {"SpeedButtonClose", "\u25A0", QColor(0xb3, 0x2d, 0x2d)},
+        {"SpeedButtonHist", "H", QColor(0x3a, 0x5f, 0x9e)},
+        {"SpeedButtonAcc", "\u20AC", QColor(0x6b, 0x4f, 0x9e)},
+        {"SpeedButtonLog", "L", QColor(0x55, 0x55, 0x55)},
+        {"SpeedButtonFront", "\u260E", QColor(0xc2, 0x6b, 0x12)},
+        {"SpeedButtonHold", "\u2016", QColor(0x8a, 0x6d, 0x12)},
+        {"SpeedButtonPark", "P", QColor(0x1f, 0x7a, 0x7a)},
+        {"SpeedButtonPersonal", "\u2605", QColor(0x9e, 0x3a, 0x7a)},
+        {"SpeedButtonShorts", "#", QColor(0x3a, 0x7a, 0x3a)},
+        {"SpeedButtonDbf", "\u263A", QColor(0x7a, 0x4a, 0x1f)},
+        {"SpeedButtonXML", "<>", QColor(0x33, 0x33, 0x66)},
         {"SpeedButtonPorter", "D", QColor(0x66, 0x66, 0x66)},
     };
     QColor color(0x44, 0x44, 0x44);
@@ -94,6 +100,7 @@ QPixmap Logo(int which, QSize size) {
     p.setFont(f);
     p.setPen(c);
     p.drawText(QRectF(size.height() + 4, 0, size.width() - size.height() - 4, size.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, which == 0 ? QStringLiteral("K7 TORVA") : QStringLiteral("Pellas"));
+               Qt::AlignVCenter | Qt::AlignLeft,
+               which == 0 ? QStringLiteral("K7 TORVA") : QStringLiteral("Pellas"));
     return pm;
 }

@@ -3,7 +3,8 @@
 #include <QStringList>
 
 TMemoryFace::TMemoryFace(const QStringList& labels) {
-    for (const QString& l : labels) Labels.insert(l, QString());
+    for (const QString& l : labels)
+        Labels.insert(l, QString());
 }
 
 void TMemoryFace::SetLabelText(const QString& name, const QString& text) {

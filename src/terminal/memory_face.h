@@ -5,8 +5,8 @@
 #include "terminal/request.h"
 #include "terminal/terminal_host.h"
 
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // A phone face kept in memory: the labels it was made with, the frames drawn

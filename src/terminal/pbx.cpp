@@ -1,8 +1,8 @@
 #include "terminal/pbx.h"
 
+#include "common/texts.h"
 #include "nls/nls.h"
 #include "platform/ini_file.h"
-#include "common/texts.h"
 #include "terminal/lamp.h"
 
 namespace {

@@ -29,7 +29,8 @@ void TTerminalSession::ApplySettings(const TTerminalSettings& s) {
     View.Settings = s.View;
 }
 
-TEventOutcome TTerminalSession::Dispatch(const QString& type, const QByteArray& text, const QByteArray& unit) {
+TEventOutcome TTerminalSession::Dispatch(const QString& type, const QByteArray& text,
+                                         const QByteArray& unit) {
     const TUnitReader reader(text, unit);
     const TEventOutcome out = Events.Apply(type, reader);
     if (out.Handled) Act(out);
@@ -47,14 +48,16 @@ void TTerminalSession::Act(const TEventOutcome& out) {
     emit elementApplied(out);
 }
 
-void TTerminalSession::Opened(int handle, int ownPort, bool illLine, bool commandRight, const QString& lineType) {
+void TTerminalSession::Opened(int handle, int ownPort, bool illLine, bool commandRight,
+                              const QString& lineType) {
     Commands.SessionOpen = true;
     Commands.Handle = handle;
     Commands.CommandRight = commandRight;
     Commands.LineAttributes = lineType;
     Commands.CallState = View.CallState;
     const TRequests batch = Pbx.OpenLine(handle, ownPort, illLine, commandRight);
-    for (const TRequest& r : batch) Send(r);
+    for (const TRequest& r : batch)
+        Send(r);
     Frames.Invalidate();
     TimerLed->start();
 }
@@ -89,7 +92,10 @@ void TTerminalSession::FaceRebuilt() {
 }
 
 void TTerminalSession::RedrawKeyLabels() {
-    for (int i = 0; i < TLine::kKeyCount; ++i) host_.SetKeyLabel(i, Pbx.KeyLabel(i));
+    for (int i = 0; i < TLine::kKeyCount; ++i)
+        host_.SetKeyLabel(i, Pbx.KeyLabel(i));
 }
 
-void TTerminalSession::TimerLedTimer() { Frames.TimerLed(Pbx, lamps_); }
+void TTerminalSession::TimerLedTimer() {
+    Frames.TimerLed(Pbx, lamps_);
+}

@@ -25,8 +25,8 @@ class TTerminalSession : public QObject {
 public:
     // Element types this object handles after the session check; the model
     // part of PBXINFO comes besides, whatever its handle.
-    static constexpr std::array<const char*, 11> kTypes = {"STATE", "STATES", "INF",     "DIAL",  "CALL", "RING",
-                                                           "DN",    "SYSLED", "SYSINFO", "PARAM", "ME"};
+    static constexpr std::array<const char*, 11> kTypes = {
+        "STATE", "STATES", "INF", "DIAL", "CALL", "RING", "DN", "SYSLED", "SYSINFO", "PARAM", "ME"};
 
     TTerminalSession(TPhoneFace& face, TLampSink& lamps, TTerminalHost& host, QObject* parent = nullptr);
     ~TTerminalSession() override;

@@ -54,4 +54,6 @@ int TUnitReader::UnitIntAttribute(const QString& name) const {
     return n.Usable() ? Veld::GetIntAttribute(unit_, n.View()) : -1;
 }
 
-bool TUnitReader::IsAnswerEnd() const { return Veld::Contains(text_, "</ans>"); }
+bool TUnitReader::IsAnswerEnd() const {
+    return Veld::Contains(text_, "</ans>");
+}

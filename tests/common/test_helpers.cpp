@@ -1,6 +1,6 @@
+#include "common/helpers.h"
 #include "platform/font.h"
 #include "platform/ini_file.h"
-#include "common/helpers.h"
 #include "shell/version.h"
 #include "support/test_home.h"
 
@@ -16,13 +16,20 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("0 no comma") << 0 << "abc" << "abc";
-        QTest::newRow("0") << 0 << "a,b,c" << "a";
-        QTest::newRow("1 of one comma") << 1 << "a,b" << "";
-        QTest::newRow("1") << 1 << "a,b,c" << "b";
-        QTest::newRow("2 of three commas") << 2 << "a,b,c,d" << "c,d";
-        QTest::newRow("2 of one comma") << 2 << "a,b" << "";
-        QTest::newRow("empty fields") << 1 << ",," << "";
+        QTest::newRow("0 no comma") << 0 << "abc"
+                                    << "abc";
+        QTest::newRow("0") << 0 << "a,b,c"
+                           << "a";
+        QTest::newRow("1 of one comma") << 1 << "a,b"
+                                        << "";
+        QTest::newRow("1") << 1 << "a,b,c"
+                           << "b";
+        QTest::newRow("2 of three commas") << 2 << "a,b,c,d"
+                                           << "c,d";
+        QTest::newRow("2 of one comma") << 2 << "a,b"
+                                        << "";
+        QTest::newRow("empty fields") << 1 << ",,"
+                                      << "";
     }
     void csv_field() {
         QFETCH(int, index);
@@ -36,12 +43,18 @@ private slots:
         QTest::addColumn<int>("days");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("text");
-        QTest::newRow("v2") << QDate(2024, 3, 7) << 0 << "2.10" << "'24/03/07'";
-        QTest::newRow("v1") << QDate(2024, 3, 7) << 0 << "1.5" << "'3/7/2024'";
-        QTest::newRow("no version") << QDate(2024, 3, 7) << 0 << "" << "'3/7/2024'";
-        QTest::newRow("back 30 days, leap year") << QDate(2024, 3, 5) << -30 << "2" << "'24/02/04'";
-        QTest::newRow("year 2000 in v2") << QDate(2000, 1, 2) << -1 << "2" << "'00/01/01'";
-        QTest::newRow("across new year v1") << QDate(2025, 1, 1) << -1 << "1" << "'12/31/2024'";
+        QTest::newRow("v2") << QDate(2024, 3, 7) << 0 << "2.10"
+                            << "'24/03/07'";
+        QTest::newRow("v1") << QDate(2024, 3, 7) << 0 << "1.5"
+                            << "'3/7/2024'";
+        QTest::newRow("no version") << QDate(2024, 3, 7) << 0 << ""
+                                    << "'3/7/2024'";
+        QTest::newRow("back 30 days, leap year") << QDate(2024, 3, 5) << -30 << "2"
+                                                 << "'24/02/04'";
+        QTest::newRow("year 2000 in v2") << QDate(2000, 1, 2) << -1 << "2"
+                                         << "'00/01/01'";
+        QTest::newRow("across new year v1") << QDate(2025, 1, 1) << -1 << "1"
+                                            << "'12/31/2024'";
     }
     void request_date() {
         QFETCH(QDate, today);
@@ -54,11 +67,16 @@ private slots:
     void dial_prefix_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("+420") << "+42012" << "012";
-        QTest::newRow("+49") << "+49" << "0049";
-        QTest::newRow("00420") << "00420" << "00420";
-        QTest::newRow("plain") << "21" << "21";
-        QTest::newRow("+ alone") << "+" << "00";
+        QTest::newRow("+420") << "+42012"
+                              << "012";
+        QTest::newRow("+49") << "+49"
+                             << "0049";
+        QTest::newRow("00420") << "00420"
+                               << "00420";
+        QTest::newRow("plain") << "21"
+                               << "21";
+        QTest::newRow("+ alone") << "+"
+                                 << "00";
     }
     void dial_prefix() {
         QFETCH(QString, in);
@@ -127,7 +145,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, code);
         QFETCH(QString, caption);
-        QCOMPARE(FunctionCaption(full, text, code, [](int n) { return QStringLiteral("T%1").arg(n); }), caption);
+        QCOMPARE(FunctionCaption(full, text, code, [](int n) { return QStringLiteral("T%1").arg(n); }),
+                 caption);
     }
 
     void key_filters() {
@@ -137,7 +156,8 @@ private slots:
             if (auto r = FoldDiacritics(c)) folded += *r;
         // Letters with caron other than s and z pass unchanged.
         QCOMPARE(folded, QString::fromUtf8("aaeszAZ\u010D\u0159d"));
-        for (QChar c : QString::fromUtf8("\">?\u00B4\u00B0\u00A8")) QVERIFY(!FoldDiacritics(c));
+        for (QChar c : QString::fromUtf8("\">?\u00B4\u00B0\u00A8"))
+            QVERIFY(!FoldDiacritics(c));
         QString dialled;
         for (QChar c : QStringLiteral("12ab*#cdefg,-+x\b"))
             if (auto r = DialCharFilter(c)) dialled += *r;
@@ -157,8 +177,10 @@ private slots:
         font.color = 0x0000FF;
         font.style = TFont::Bold | TFont::StrikeOut;
         WriteFont(ini, font, QStringLiteral("S"), QStringLiteral("F"));
-        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("F-Color"), QString()), QStringLiteral("000000FF"));
-        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("F-Style"), QString()), QStringLiteral("BS"));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("F-Color"), QString()),
+                 QStringLiteral("000000FF"));
+        QCOMPARE(ini.ReadString(QStringLiteral("S"), QStringLiteral("F-Style"), QString()),
+                 QStringLiteral("BS"));
         QCOMPARE(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("F-Height"), 0), -16);
         TFont back;
         ReadFont(ini, back, QStringLiteral("S"), QStringLiteral("F"));
@@ -200,7 +222,8 @@ private slots:
     }
 
     void copy_files() {
-        const QString src = home.Path() + QStringLiteral("/src/"), dst = home.Path() + QStringLiteral("/dst/");
+        const QString src = home.Path() + QStringLiteral("/src/"),
+                      dst = home.Path() + QStringLiteral("/dst/");
         QVERIFY(WriteFile(src + QStringLiteral("a.skn"), QByteArray(12345, 'a')));
         QVERIFY(WriteFile(src + QStringLiteral("b.skx"), "b"));
         QVERIFY(WriteFile(dst + QStringLiteral("a.skn"), "old"));

@@ -47,7 +47,8 @@ QList<QByteArray> TestCodec::Cut(const QList<QByteArray>& chunks, QByteArray* re
         while (!left.isEmpty()) {
             left = left.sliced(cutter.Append(left));
             QByteArrayView unit;
-            while (cutter.Next(unit)) units.append(unit.toByteArray());
+            while (cutter.Next(unit))
+                units.append(unit.toByteArray());
             if (cutter.Compact()) units.append("<dropped>");
         }
     }
@@ -61,7 +62,8 @@ void TestCodec::encode_text_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("wire");
     QTest::addColumn<bool>("all");
-    QTest::newRow("markup and line ends") << QString("\"<&\r\n") << QByteArray("&quot;&lt;&amp;&#13;&#10;") << true;
+    QTest::newRow("markup and line ends")
+        << QString("\"<&\r\n") << QByteArray("&quot;&lt;&amp;&#13;&#10;") << true;
     QTest::newRow("gt and apostrophe stay") << QString("a>'b") << QByteArray("a>'b") << true;
     QTest::newRow("euro") << QString(QChar(0x20AC)) << QByteArray("&#8364;") << true;
     QTest::newRow("latin2") << QString::fromUtf8("\xC4\x8D") << QByteArray("&#269;") << true;
@@ -118,13 +120,14 @@ void TestCodec::attributes_data() {
                               << -5;
     QTest::newRow("case matters") << QByteArray(R"(<a handle="5"/>)") << QByteArray("Handle") << QByteArray()
                                   << -1;
-    QTest::newRow("unterminated") << QByteArray(R"(<a Handle="5)") << QByteArray("Handle") << QByteArray() << -1;
-    QTest::newRow("name without quote skipped") << QByteArray(R"(<a Handle=5 Handle="6"/>)")
-                                                << QByteArray("Handle") << QByteArray("6") << 6;
+    QTest::newRow("unterminated") << QByteArray(R"(<a Handle="5)") << QByteArray("Handle") << QByteArray()
+                                  << -1;
+    QTest::newRow("name without quote skipped")
+        << QByteArray(R"(<a Handle=5 Handle="6"/>)") << QByteArray("Handle") << QByteArray("6") << 6;
     QTest::newRow("999 bytes read") << "<a V=\"" + QByteArray(999, 'x') + "\"/>" << QByteArray("V")
                                     << QByteArray(999, 'x') << -1;
-    QTest::newRow("1000 bytes empty") << "<a V=\"" + QByteArray(1000, 'x') + "\"/>" << QByteArray("V")
-                                      << QByteArray() << -1;
+    QTest::newRow("1000 bytes empty")
+        << "<a V=\"" + QByteArray(1000, 'x') + "\"/>" << QByteArray("V") << QByteArray() << -1;
     QTest::newRow("name in front of a closing quote")
         << QByteArray(R"(<a V="x=" W="1"/>)") << QByteArray("x") << QByteArray(" W=") << -1;
     QTest::newRow("overflow") << QByteArray(R"(<a N="99999999999"/>)") << QByteArray("N")
@@ -133,13 +136,20 @@ void TestCodec::attributes_data() {
     const struct {
         const char* text;
         int number;
-    } numbers[] = {{"999999999", 999999999}, {"-999999999", -999999999}, {"+42", 42},
-                   {"0000000007", 7},        {"2147483647", 2147483647}, {"2147483648", -1},
-                   {"-2147483648", std::numeric_limits<int>::min()},     {"-2147483649", -1},
-                   {"-", -1},                {"4x", -1},                 {"12345678x", -1}};
+    } numbers[] = {{"999999999", 999999999},
+                   {"-999999999", -999999999},
+                   {"+42", 42},
+                   {"0000000007", 7},
+                   {"2147483647", 2147483647},
+                   {"2147483648", -1},
+                   {"-2147483648", std::numeric_limits<int>::min()},
+                   {"-2147483649", -1},
+                   {"-", -1},
+                   {"4x", -1},
+                   {"12345678x", -1}};
     for (const auto& n : numbers)
-        QTest::addRow("number %s", n.text) << "<a N=\"" + QByteArray(n.text) + "\"/>" << QByteArray("N")
-                                           << QByteArray(n.text) << n.number;
+        QTest::addRow("number %s", n.text)
+            << "<a N=\"" + QByteArray(n.text) + "\"/>" << QByteArray("N") << QByteArray(n.text) << n.number;
 }
 
 void TestCodec::attributes() {
@@ -160,8 +170,10 @@ void TestCodec::request_bytes_data() {
     QTest::addColumn<QByteArray>("wire");
     QTest::newRow("live") << QByteArray() << QByteArray(R"(<req Type="LIVE" Handle="7" />)");
     // A value cannot close the attribute or the element.
-    QTest::newRow("quote in value") << QByteArray("a\"b") << QByteArray(R"(<req Type="LIVE" Handle="7" P="a&#34;b" />)");
-    QTest::newRow("angle brackets") << QByteArray("<x>") << QByteArray(R"(<req Type="LIVE" Handle="7" P="&#60;x&#62;" />)");
+    QTest::newRow("quote in value") << QByteArray("a\"b")
+                                    << QByteArray(R"(<req Type="LIVE" Handle="7" P="a&#34;b" />)");
+    QTest::newRow("angle brackets") << QByteArray("<x>")
+                                    << QByteArray(R"(<req Type="LIVE" Handle="7" P="&#60;x&#62;" />)");
 }
 
 void TestCodec::request_bytes() {
@@ -196,25 +208,24 @@ void TestCodec::cut_units_data() {
     QTest::newRow("crlf around, partial kept")
         << QList<QByteArray>{"\r\n<ans Type=\"A\"/>\r\n<ans Ty"} << QList<QByteArray>{"<ans Type=\"A\"/>"}
         << QByteArray("<ans Ty");
-    QTest::newRow("split over receives")
-        << QList<QByteArray>{"<ans Ty", "pe=\"A\"/><b/", ">"} << QList<QByteArray>{"<ans Type=\"A\"/>", "<b/>"}
-        << QByteArray();
-    QTest::newRow("backspace removes previous") << QList<QByteArray>{"<a V=\"12\b3\"/>"}
-                                                << QList<QByteArray>{"<a V=\"13\"/>"} << QByteArray();
-    QTest::newRow("backspace across receives") << QList<QByteArray>{"<a V=\"1", "\b2\"/>"}
-                                               << QList<QByteArray>{"<a V=\"2\"/>"} << QByteArray();
-    QTest::newRow("leading backspace alone") << QList<QByteArray>{"\b<a/>"} << QList<QByteArray>{"<a/>"}
-                                             << QByteArray();
+    QTest::newRow("split over receives") << QList<QByteArray>{"<ans Ty", "pe=\"A\"/><b/", ">"}
+                                         << QList<QByteArray>{"<ans Type=\"A\"/>", "<b/>"} << QByteArray();
+    QTest::newRow("backspace removes previous")
+        << QList<QByteArray>{"<a V=\"12\b3\"/>"} << QList<QByteArray>{"<a V=\"13\"/>"} << QByteArray();
+    QTest::newRow("backspace across receives")
+        << QList<QByteArray>{"<a V=\"1", "\b2\"/>"} << QList<QByteArray>{"<a V=\"2\"/>"} << QByteArray();
+    QTest::newRow("leading backspace alone")
+        << QList<QByteArray>{"\b<a/>"} << QList<QByteArray>{"<a/>"} << QByteArray();
     QTest::newRow("nul dropped, rest kept") << QList<QByteArray>{QByteArray("<a\0 V=\"1\"/>", 11)}
                                             << QList<QByteArray>{"<a V=\"1\"/>"} << QByteArray();
-    QTest::newRow("blank starts next unit") << QList<QByteArray>{"<a/> <b/>"} << QList<QByteArray>{"<a/>", " <b/>"}
-                                            << QByteArray();
+    QTest::newRow("blank starts next unit")
+        << QList<QByteArray>{"<a/> <b/>"} << QList<QByteArray>{"<a/>", " <b/>"} << QByteArray();
     QTest::newRow("oversized unit dropped, resync at next gt")
         << QList<QByteArray>{"<a V=\"" + QByteArray(9000, 'x') + "\"/>\r\n<b Type=\"OK\"/>"}
         << QList<QByteArray>{"<dropped>", "<b Type=\"OK\"/>"} << QByteArray();
     QTest::newRow("exactly full unit still cut")
-        << QList<QByteArray>{"<" + QByteArray(7998, 'x') + ">"} << QList<QByteArray>{"<" + QByteArray(7998, 'x') + ">"}
-        << QByteArray();
+        << QList<QByteArray>{"<" + QByteArray(7998, 'x') + ">"}
+        << QList<QByteArray>{"<" + QByteArray(7998, 'x') + ">"} << QByteArray();
 }
 
 void TestCodec::cut_units() {
@@ -288,15 +299,23 @@ void TestCodec::scans_agree_with_plain_search() {
                 const char* p = exact.get();
                 const std::ptrdiff_t size = text.size();
                 const std::string_view plain(p, size_t(size));
-                auto expect = [](size_t found) { return found == std::string_view::npos ? -1 : std::ptrdiff_t(found); };
-                const QByteArray where = filler + " n=" + QByteArray::number(n) + " at=" + QByteArray::number(at);
+                auto expect = [](size_t found) {
+                    return found == std::string_view::npos ? -1 : std::ptrdiff_t(found);
+                };
+                const QByteArray where =
+                    filler + " n=" + QByteArray::number(n) + " at=" + QByteArray::number(at);
                 QVERIFY2(Scan::FindByte(p, size, '"') == expect(plain.find('"')), where.constData());
-                QVERIFY2(Scan::HasPair(p, size, '<', '/') == (expect(plain.find("</")) >= 0), where.constData());
-                QVERIFY2(Scan::FindBytes(p, size, "Ty", 2, "pe", 2) == expect(plain.find("Type")), where.constData());
+                QVERIFY2(Scan::HasPair(p, size, '<', '/') == (expect(plain.find("</")) >= 0),
+                         where.constData());
+                QVERIFY2(Scan::FindBytes(p, size, "Ty", 2, "pe", 2) == expect(plain.find("Type")),
+                         where.constData());
                 QVERIFY2(Scan::FindBytes(p, size, "e=", 2) == expect(plain.find("e=")), where.constData());
-                QVERIFY2(Scan::FindAttributeName<4>(p, size, "Type") == expect(plain.find("Type=\"")), where.constData());
-                QVERIFY2(Scan::FindAttributeName<6>(p, size, "Handle") == expect(plain.find("Handle=\"")), where.constData());
-                QVERIFY2(Scan::FindAttributeName<7>(p, size, "Channel") == expect(plain.find("Channel=\"")), where.constData());
+                QVERIFY2(Scan::FindAttributeName<4>(p, size, "Type") == expect(plain.find("Type=\"")),
+                         where.constData());
+                QVERIFY2(Scan::FindAttributeName<6>(p, size, "Handle") == expect(plain.find("Handle=\"")),
+                         where.constData());
+                QVERIFY2(Scan::FindAttributeName<7>(p, size, "Channel") == expect(plain.find("Channel=\"")),
+                         where.constData());
                 const QByteArrayView unit(p, size);
                 const QByteArrayView literal = GetAttributeView(unit, "Type");
                 const QByteArrayView general = GetAttributeView(unit, QByteArrayView("Type"));

@@ -23,9 +23,16 @@ public:
         calls << "connected " + v;
         if (onConnected) onConnected();
     }
-    void PbxInfoAnswered(const QByteArray& pbx, const QByteArray& ret) override { calls << "pbxinfo " + pbx + " " + ret; }
-    void SessionOpened(int h, const QByteArray& attr, int pos, const QByteArray& type, const QByteArray& ret) override {
-        calls << QString("open %1 %2 %3 %4 %5").arg(h).arg(QString(attr)).arg(pos).arg(QString(type), QString(ret));
+    void PbxInfoAnswered(const QByteArray& pbx, const QByteArray& ret) override {
+        calls << "pbxinfo " + pbx + " " + ret;
+    }
+    void SessionOpened(int h, const QByteArray& attr, int pos, const QByteArray& type,
+                       const QByteArray& ret) override {
+        calls << QString("open %1 %2 %3 %4 %5")
+                     .arg(h)
+                     .arg(QString(attr))
+                     .arg(pos)
+                     .arg(QString(type), QString(ret));
     }
     void SessionClosed(const QByteArray& reason, bool wait) override {
         calls << "closed " + reason + (wait ? " wait" : "");
@@ -47,7 +54,8 @@ private slots:
         QTest::addColumn<QStringList>("routed");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("state with the session's handle")
-            << 7 << QList<QByteArray>{R"(<ans Type="STATE" Handle="7" />)"} << QStringList{"STATE"} << QStringList{};
+            << 7 << QList<QByteArray>{R"(<ans Type="STATE" Handle="7" />)"} << QStringList{"STATE"}
+            << QStringList{};
         QTest::newRow("state with another handle is only traced")
             << 7 << QList<QByteArray>{R"(<ans Type="STATE" Handle="8" />)"} << QStringList{} << QStringList{};
         QTest::newRow("no session: state without handle passes")
@@ -58,25 +66,32 @@ private slots:
             << -1 << QList<QByteArray>{R"(<ans Type="NOPE" />)"} << QStringList{} << QStringList{};
         QTest::newRow("pbxinfo before open, whatever the handle")
             << -1
-            << QList<QByteArray>{R"(<ans Type="PBXINFO" Ret="OK" Pbx="TORVA" Handle="3">)", R"(<port Port="IL1" Type="SYS" />)",
-                                 "</ans>"}
+            << QList<QByteArray>{R"(<ans Type="PBXINFO" Ret="OK" Pbx="TORVA" Handle="3">)",
+                                 R"(<port Port="IL1" Type="SYS" />)", "</ans>"}
             << QStringList{"PBXINFO", "PBXINFO"} << QStringList{"pbxinfo TORVA OK"};
-        QTest::newRow("open answer") << -1 << QList<QByteArray>{R"(<ans Type="OPEN" Ret="OK" Handle="9" Pos="2" LineType="SYS" Attr="STS" />)"}
-                                     << QStringList{} << QStringList{"open 9 STS 2 SYS OK"};
+        QTest::newRow("open answer")
+            << -1
+            << QList<
+                   QByteArray>{R"(<ans Type="OPEN" Ret="OK" Handle="9" Pos="2" LineType="SYS" Attr="STS" />)"}
+            << QStringList{} << QStringList{"open 9 STS 2 SYS OK"};
         QTest::newRow("hist inner units pass by the opening's handle")
-            << 7 << QList<QByteArray>{R"(<ans Type="HIST" Handle="7">)", R"(<rec Id="1" />)", R"(<rec Id="2" />)", "</ans>"}
+            << 7
+            << QList<QByteArray>{R"(<ans Type="HIST" Handle="7">)", R"(<rec Id="1" />)", R"(<rec Id="2" />)",
+                                 "</ans>"}
             << QStringList{"HIST", "HIST", "HIST", "/HIST"} << QStringList{};
         QTest::newRow("second connect calls again")
-            << -1 << QList<QByteArray>{R"(<ans Type="CONNECT" Ver="2.1" />)", R"(<ans Type="CONNECT" Ver="1.0" />)"}
+            << -1
+            << QList<QByteArray>{R"(<ans Type="CONNECT" Ver="2.1" />)", R"(<ans Type="CONNECT" Ver="1.0" />)"}
             << QStringList{} << QStringList{"connected 2.1", "connected 1.0"};
         QTest::newRow("close answers") << 7
                                        << QList<QByteArray>{R"(<ans Type="CLOSE" Handle="7" Ret="BAD" />)",
                                                             R"(<ans Type="CLOSE" Handle="7" Ret="OK" />)"}
                                        << QStringList{} << QStringList{"closed "};
-        QTest::newRow("live closedead") << 7
-                                        << QList<QByteArray>{R"(<ans Type="LIVE" Handle="7" Act="OK" />)",
-                                                             R"(<ans Type="LIVE" Handle="7" Act="CLOSEDEAD" />)"}
-                                        << QStringList{} << QStringList{"closed CLOSEDEAD"};
+        QTest::newRow("live closedead")
+            << 7
+            << QList<QByteArray>{R"(<ans Type="LIVE" Handle="7" Act="OK" />)",
+                                 R"(<ans Type="LIVE" Handle="7" Act="CLOSEDEAD" />)"}
+            << QStringList{} << QStringList{"closed CLOSEDEAD"};
     }
     void dispatch_by_type_and_handle() {
         QFETCH(int, session);
@@ -91,9 +106,11 @@ private slots:
         auto record = [&seen](const QByteArray& text, const QByteArray&) {
             seen << QString(Veld::GetMarkedAttribute(text, "Type"));
         };
-        for (const char* type : {"STATE", "HIST"}) link.Handlers.SetHandler(type, record);
+        for (const char* type : {"STATE", "HIST"})
+            link.Handlers.SetHandler(type, record);
         link.PbxInfoHandler = record;
-        for (const QByteArray& u : units) link.DispatchUnit(u);
+        for (const QByteArray& u : units)
+            link.DispatchUnit(u);
         QCOMPARE(seen, routed);
         QCOMPARE(host.calls, calls);
         QCOMPARE(link.Trace.Lines().size(), units.size()); // everything is traced
@@ -118,7 +135,8 @@ private slots:
             << QStringList{R"(<req Type="OPEN" User="u" Pass="*" Line="21" />)"};
         QTest::newRow("only OPEN is masked") << false << QByteArray(R"(<req Type="X" Pass="p" />)")
                                              << QStringList{R"(<req Type="X" Pass="p" />)"};
-        QTest::newRow("live hidden") << false << QByteArray(R"(<req Type="LIVE" Handle="7" />)") << QStringList{};
+        QTest::newRow("live hidden") << false << QByteArray(R"(<req Type="LIVE" Handle="7" />)")
+                                     << QStringList{};
         QTest::newRow("live shown") << true << QByteArray(R"(<ans Type="LIVE" Act="OK" />)")
                                     << QStringList{R"(<ans Type="LIVE" Act="OK" />)"};
         QTest::newRow("split at crlf") << false << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
@@ -134,7 +152,8 @@ private slots:
         trace.FilePath = home.Path() + "/XML.trc";
         trace.TraceAdd(text);
         QCOMPARE(QStringList(trace.Lines()), lines);
-        QCOMPARE(ReadFile(trace.FilePath), lines.isEmpty() ? QByteArray() : lines.join("\r\n").toLatin1() + "\r\n");
+        QCOMPARE(ReadFile(trace.FilePath),
+                 lines.isEmpty() ? QByteArray() : lines.join("\r\n").toLatin1() + "\r\n");
     }
 
     void trace_list_limit() {
@@ -142,7 +161,8 @@ private slots:
         trace.MaxList = 3;
         int removed = 0;
         trace.OnFirstRemoved = [&removed] { ++removed; };
-        for (int i = 0; i < 6; ++i) trace.TraceAdd(QByteArray::number(i));
+        for (int i = 0; i < 6; ++i)
+            trace.TraceAdd(QByteArray::number(i));
         // More than MaxList lines must be there before the oldest goes.
         QCOMPARE(QStringList(trace.Lines()), (QStringList{"2", "3", "4", "5"}));
         QCOMPARE(removed, 2);
@@ -197,7 +217,8 @@ private slots:
         QSignalSpy connected(&sim, &TPbxSim::clientConnected);
         link.OpenLink(true);
         QVERIFY(connected.wait());
-        sim.SendAll("<ans Type=\"HUGE\" V=\"" + QByteArray(20000, 'x') + "\" />\r\n<ans Type=\"CONNECT\" Ver=\"3\" />");
+        sim.SendAll("<ans Type=\"HUGE\" V=\"" + QByteArray(20000, 'x') +
+                    "\" />\r\n<ans Type=\"CONNECT\" Ver=\"3\" />");
         QTRY_COMPARE(host.calls.size(), 2); // the connect of the connection, then the one after the huge unit
         QCOMPARE(host.calls.last(), QString("connected 3"));
         QVERIFY(link.Trace.Lines().join("\n").contains("dropped"));

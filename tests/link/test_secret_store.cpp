@@ -1,16 +1,15 @@
+#include "common/message_box.h"
+#include "common/texts.h"
 #include "link/codec.h"
 #include "link/secret_store.h"
+#include "link/session.h"
 #include "link/xml_form.h"
 #include "pbx_sim.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
-#include "common/message_box.h"
-#include "common/texts.h"
-#include "support/test_home.h"
 #include "support/program_fixture.h"
-#include "link/session.h"
-#include "platform/ini_file.h"
+#include "support/test_home.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

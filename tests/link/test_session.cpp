@@ -1,5 +1,8 @@
+#include "common/message_box.h"
+#include "common/texts.h"
 #include "link/login_form.h"
 #include "link/pbx_search.h"
+#include "link/session.h"
 #include "link/xml_find_form.h"
 #include "link/xml_form.h"
 #include "link/xml_open_form.h"
@@ -8,18 +11,15 @@
 #include "platform/folders.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
-#include "common/message_box.h"
-#include "common/texts.h"
 #include "support/program_fixture.h"
-#include "link/session.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -47,8 +47,7 @@ class TestSession : public QObject {
         }
     } answers{this};
 
-    template <class T>
-    static void Click(QWidget* w, QPushButton* T::*button) {
+    template <class T> static void Click(QWidget* w, QPushButton* T::*button) {
         QTest::mouseClick(static_cast<T*>(w)->*button, Qt::LeftButton);
     }
     static quint16 UnusedPort() {
@@ -96,7 +95,7 @@ private slots:
         QCOMPARE(Session().Handle(), 7);
         QCOMPARE(Sim().Received.value(0), QByteArray(R"(<req Type="PBXINFO" />)"));
         QCOMPARE(Sim().Received.value(1), QByteArray(R"(<req Type="OPEN" User="demo" Pass="1234" Line="21" )"
-                                                    R"(Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
+                                                     R"(Attr="STS-CTI-CMD" Set="STS-PBX" Desc="CTI-K7" />)"));
         QVERIFY(Session().State().CMD && !Session().State().ILL);
         QVERIFY(Link().TimerLive->isActive());
         // The trace masks the password; the exchange got the real one.
@@ -115,13 +114,41 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("forced");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no such user") << "nobody" << "x" << "21" << "" << "#208";
-        QTest::newRow("wrong password") << "demo" << "0000" << "21" << "" << "#209";
-        QTest::newRow("no such line") << "demo" << "1234" << "99" << "" << "#202";
-        QTest::newRow("line not the user's") << "watcher" << "look" << "21" << "" << "#202";
-        QTest::newRow("not ready") << "demo" << "1234" << "21" << "PBXNOTREADY" << "#201";
-        QTest::newRow("rights") << "demo" << "1234" << "21" << "BADRIGHTS" << "#204";
-        QTest::newRow("unknown code shown as is") << "demo" << "1234" << "21" << "FULL" << "FULL";
+        QTest::newRow("no such user") << "nobody"
+                                      << "x"
+                                      << "21"
+                                      << ""
+                                      << "#208";
+        QTest::newRow("wrong password") << "demo"
+                                        << "0000"
+                                        << "21"
+                                        << ""
+                                        << "#209";
+        QTest::newRow("no such line") << "demo"
+                                      << "1234"
+                                      << "99"
+                                      << ""
+                                      << "#202";
+        QTest::newRow("line not the user's") << "watcher"
+                                             << "look"
+                                             << "21"
+                                             << ""
+                                             << "#202";
+        QTest::newRow("not ready") << "demo"
+                                   << "1234"
+                                   << "21"
+                                   << "PBXNOTREADY"
+                                   << "#201";
+        QTest::newRow("rights") << "demo"
+                                << "1234"
+                                << "21"
+                                << "BADRIGHTS"
+                                << "#204";
+        QTest::newRow("unknown code shown as is") << "demo"
+                                                  << "1234"
+                                                  << "21"
+                                                  << "FULL"
+                                                  << "FULL";
     }
     void open_refusals() {
         QFETCH(QString, user);
@@ -206,7 +233,8 @@ private slots:
         dialog.show();
         QTRY_COMPARE(dialog.ListBox1->count(), 2);
         QStringList addresses;
-        for (int i = 0; i < 2; ++i) addresses << dialog.ListBox1->item(i)->text();
+        for (int i = 0; i < 2; ++i)
+            addresses << dialog.ListBox1->item(i)->text();
         addresses.sort();
         QCOMPARE(addresses, (QStringList{"127.0.0.2", "127.0.0.3"}));
         QCOMPARE(dialog.ListBox1->currentRow(), 0); // the first reply is selected
@@ -227,8 +255,8 @@ private slots:
         QTest::newRow("find opens the search, cancelled tries again")
             << "find" << QStringList{"TFXmlOpen", "TFXmlFind", "TFXmlOpen"} << false;
         QTest::newRow("cancel leaves it") << "cancel" << QStringList{"TFXmlOpen"} << false;
-        QTest::newRow("find an exchange and open it") << "find and open" << QStringList{"TFXmlOpen", "TFXmlFind"}
-                                                      << true;
+        QTest::newRow("find an exchange and open it")
+            << "find and open" << QStringList{"TFXmlOpen", "TFXmlFind"} << true;
     }
     // Needs the first connect wait of 2.5 s, twice for "find".
     void cannot_connect_dialog() {
@@ -309,7 +337,8 @@ private slots:
         if (!other.Listen(QHostAddress("127.0.0.2"), Sim().Port())) QSKIP("127.0.0.2 not available here");
         const bool moves = accepted && address != "127.0.0.1";
         QString serverBefore, serverAfter;
-        answers << TAnswer{"TFLogin", [&](QWidget* w) {
+        answers << TAnswer{"TFLogin",
+                           [&](QWidget* w) {
                                serverBefore = static_cast<TFLogin*>(w)->EditServer->text();
                                Click(w, &TFLogin::ButtonServer);
                            }}
@@ -348,7 +377,7 @@ private slots:
         Start("demo", "1234", "21", "");
         QTRY_VERIFY(Session().IsOpen());
         // Log in by hand from now on: the re-login must come from the PBXINFO poll.
-                Link().Settings.AutoLogin = false;
+        Link().Settings.AutoLogin = false;
         const int before = int(Sim().Received.size());
         Sim().Command("restart 1000");
         QTRY_VERIFY(!Session().IsOpen());
@@ -359,7 +388,8 @@ private slots:
         QVERIFY(!after.isEmpty());
         // The terminal's start batch may follow the OPEN.
         qsizetype open = after.size() - 1;
-        while (open >= 0 && !after[open].startsWith(R"(<req Type="OPEN" User=)")) --open;
+        while (open >= 0 && !after[open].startsWith(R"(<req Type="OPEN" User=)"))
+            --open;
         QVERIFY(open >= 1);
         QCOMPARE(Veld::GetAttribute(after.value(open - 1), "Type"), QByteArray("PBXINFO"));
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());

@@ -21,7 +21,8 @@ private slots:
         TTraceView view(trace);
         view.resize(300, 200);
         const QByteArray wide(120, 'w');
-        for (int i = 0; i < 80; ++i) trace.TraceAdd(i == 40 ? wide : QByteArray::number(i));
+        for (int i = 0; i < 80; ++i)
+            trace.TraceAdd(i == 40 ? wide : QByteArray::number(i));
         QCOMPARE(view.WidestLine(), 0);
         view.show();
         QCOMPARE(view.WidestLine(), QFontMetrics(view.font()).horizontalAdvance(QString::fromLatin1(wide)));

@@ -1,5 +1,6 @@
 // The main window's languages: the language submenus, applying a language
 // to the main window, its menus and the open windows, the help page.
+#include "common/texts.h"
 #include "nls/nls.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
@@ -7,7 +8,6 @@
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form.h"
-#include "common/texts.h"
 #include "support/program_fixture.h"
 
 #include <QAction>
@@ -210,7 +210,9 @@ private slots:
             QCoreApplication::processEvents(); // pending layouts
             QVERIFY(main->grab().save(shots + "/main-" + code + ".png"));
             Menu("PopupMenu1")->popup(main->mapToGlobal(QPoint(40, 40)));
-            Child("PopupSet")->menu()->popup(main->mapToGlobal(QPoint(40, 40)) + QPoint(Menu("PopupMenu1")->width(), 0));
+            Child("PopupSet")
+                ->menu()
+                ->popup(main->mapToGlobal(QPoint(40, 40)) + QPoint(Menu("PopupMenu1")->width(), 0));
             QVERIFY(Menu("PopupMenu1")->grab().save(shots + "/popup-" + code + ".png"));
             QVERIFY(Child("PopupSet")->menu()->grab().save(shots + "/popup-set-" + code + ".png"));
             Menu("PopupLanguageMenu")->popup(main->mapToGlobal(QPoint(300, 40)));

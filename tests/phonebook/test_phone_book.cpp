@@ -1,7 +1,7 @@
 // The four tables: opening, identifiers, sort keys, cascades, caller names.
+#include "common/helpers.h"
 #include "phonebook/phone_book.h"
 #include "phonebook_fixture.h"
-#include "common/helpers.h"
 #include "support/test_home.h"
 
 #include <QDir>

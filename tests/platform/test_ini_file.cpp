@@ -21,18 +21,41 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << QByteArray("[Main]\nLang=cz\n") << "Main" << "Lang" << "cz";
-        QTest::newRow("case of names") << QByteArray("[mAIN]\nlANG=cz\n") << "Main" << "Lang" << "cz";
-        QTest::newRow("blanks trimmed") << QByteArray("[ Main ]\n  Lang =  cz  \n") << "Main" << "Lang" << "cz";
-        QTest::newRow("first key wins") << QByteArray("[Main]\nLang=cz\nLang=de\n") << "Main" << "Lang" << "cz";
-        QTest::newRow("first section wins") << QByteArray("[Main]\nA=1\n[Main]\nLang=de\n") << "Main" << "Lang" << "";
-        QTest::newRow("crlf") << QByteArray("[Main]\r\nLang=sk\r\n") << "Main" << "Lang" << "sk";
-        QTest::newRow("comment not a key") << QByteArray("[Main]\n;Lang=cz\n") << "Main" << "Lang" << "";
-        QTest::newRow("quotes kept") << QByteArray("[M]\nV=\"a,b\"\n") << "M" << "V" << "\"a,b\"";
-        QTest::newRow("equals in value") << QByteArray("[P]\n+420=_=x\n") << "P" << "+420" << "_=x";
-        QTest::newRow("key before any section") << QByteArray("Lang=cz\n[Main]\n") << "Main" << "Lang" << "";
-        QTest::newRow("ansi text") << QByteArray("[T]\nC=K\xe8\n") << "T" << "C" << QString::fromUtf8("K\u010D");
-        QTest::newRow("missing header end") << QByteArray("[Main\nLang=cz\n") << "Main" << "Lang" << "cz";
+        QTest::newRow("plain") << QByteArray("[Main]\nLang=cz\n") << "Main"
+                               << "Lang"
+                               << "cz";
+        QTest::newRow("case of names") << QByteArray("[mAIN]\nlANG=cz\n") << "Main"
+                                       << "Lang"
+                                       << "cz";
+        QTest::newRow("blanks trimmed") << QByteArray("[ Main ]\n  Lang =  cz  \n") << "Main"
+                                        << "Lang"
+                                        << "cz";
+        QTest::newRow("first key wins") << QByteArray("[Main]\nLang=cz\nLang=de\n") << "Main"
+                                        << "Lang"
+                                        << "cz";
+        QTest::newRow("first section wins") << QByteArray("[Main]\nA=1\n[Main]\nLang=de\n") << "Main"
+                                            << "Lang"
+                                            << "";
+        QTest::newRow("crlf") << QByteArray("[Main]\r\nLang=sk\r\n") << "Main"
+                              << "Lang"
+                              << "sk";
+        QTest::newRow("comment not a key") << QByteArray("[Main]\n;Lang=cz\n") << "Main"
+                                           << "Lang"
+                                           << "";
+        QTest::newRow("quotes kept") << QByteArray("[M]\nV=\"a,b\"\n") << "M"
+                                     << "V"
+                                     << "\"a,b\"";
+        QTest::newRow("equals in value") << QByteArray("[P]\n+420=_=x\n") << "P"
+                                         << "+420"
+                                         << "_=x";
+        QTest::newRow("key before any section") << QByteArray("Lang=cz\n[Main]\n") << "Main"
+                                                << "Lang"
+                                                << "";
+        QTest::newRow("ansi text") << QByteArray("[T]\nC=K\xe8\n") << "T"
+                                   << "C" << QString::fromUtf8("K\u010D");
+        QTest::newRow("missing header end") << QByteArray("[Main\nLang=cz\n") << "Main"
+                                            << "Lang"
+                                            << "cz";
     }
     void reads() {
         QFETCH(QByteArray, text);
@@ -57,7 +80,8 @@ private slots:
     void integers() {
         QFETCH(QByteArray, value);
         QFETCH(int, expected);
-        QCOMPARE(Parse("[S]\nK=" + value + "\n").ReadInteger(QStringLiteral("S"), QStringLiteral("K"), 7), expected);
+        QCOMPARE(Parse("[S]\nK=" + value + "\n").ReadInteger(QStringLiteral("S"), QStringLiteral("K"), 7),
+                 expected);
     }
 
     void bools() {
@@ -78,8 +102,9 @@ private slots:
         ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("lang"), QStringLiteral("de"));
         ini.WriteString(QStringLiteral("Main"), QStringLiteral("New"), QStringLiteral("a,\"b\""));
         ini.WriteString(QStringLiteral("Added"), QStringLiteral("K"), QStringLiteral("v"));
-        QCOMPARE(ini.ToBytes(), QByteArray("; my settings\r\n[Main]\r\nlang=de\r\n; keep me\r\nOther=x\r\n"
-                                           "New=a,\"b\"\r\n\r\n[Unknown]\r\nFoo=\"q\",1\r\n\r\n[Added]\r\nK=v\r\n"));
+        QCOMPARE(ini.ToBytes(),
+                 QByteArray("; my settings\r\n[Main]\r\nlang=de\r\n; keep me\r\nOther=x\r\n"
+                            "New=a,\"b\"\r\n\r\n[Unknown]\r\nFoo=\"q\",1\r\n\r\n[Added]\r\nK=v\r\n"));
     }
 
     void sections_and_erase() {
@@ -118,7 +143,10 @@ private slots:
         lost.WriteString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
         QVERIFY(!lost.UpdateFile());
         // Destruction saves pending writes.
-        { TIniFile ini(path); ini.WriteInteger(QStringLiteral("A"), QStringLiteral("N"), 5); }
+        {
+            TIniFile ini(path);
+            ini.WriteInteger(QStringLiteral("A"), QStringLiteral("N"), 5);
+        }
         QCOMPARE(TIniFile(path).ReadInteger(QStringLiteral("A"), QStringLiteral("N"), 0), 5);
         QCOMPARE(TIniFile(path).ReadString(QStringLiteral("USR"), QStringLiteral("Pass"), QString()),
                  QStringLiteral("secret"));

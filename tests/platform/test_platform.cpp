@@ -17,14 +17,16 @@ class TestPlatform : public QObject {
 private slots:
     void code_page_round_trip() {
         QCOMPARE(Ansi::CodePage(), QByteArray("windows-1250"));
-        const QString czech = QString::fromUtf8("P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148");
+        const QString czech =
+            QString::fromUtf8("P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148");
         const QByteArray bytes = Ansi::FromUnicode(czech);
         QCOMPARE(bytes.size(), czech.size());
         QCOMPARE(uchar(bytes[1]), uchar(0xF8)); // r with caron in windows-1250
         QCOMPARE(Ansi::ToUnicode(bytes), czech);
         // Every byte survives decode and encode, also the undefined ones.
         QByteArray all(256, 0);
-        for (int i = 0; i < 256; ++i) all[i] = char(i);
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
         QCOMPARE(Ansi::FromUnicode(Ansi::ToUnicode(all)), all);
         QCOMPARE(Ansi::FromUnicode(QString::fromUtf8("\u4E2D")), QByteArray("?"));
         QVERIFY(!Ansi::SetCodePage("no-such-code-page"));
@@ -42,9 +44,9 @@ private slots:
         QTest::newRow("keypad plus") << int(Qt::Key_Plus) << int(Qt::KeypadModifier) << 107;
         QTest::newRow("keypad minus") << int(Qt::Key_Minus) << int(Qt::KeypadModifier) << 109;
         QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << 0x65;
-        QTest::newRow("ctrl shift alt F5") << int(Qt::Key_F5)
-                                           << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)
-                                           << (116 | 0x2000 | 0x4000 | 0x8000);
+        QTest::newRow("ctrl shift alt F5")
+            << int(Qt::Key_F5) << int(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)
+            << (116 | 0x2000 | 0x4000 | 0x8000);
         QTest::newRow("modifier alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << 0;
     }
     void virtual_keys() {
@@ -64,7 +66,8 @@ private slots:
         QVERIFY(again.OpenKey(QStringLiteral("SOFTWARE\\Test"), false));
         QCOMPARE(again.GetValueNames(), QStringList{odd});
         QCOMPARE(again.ReadString(odd), QStringLiteral("Lindar3"));
-        QVERIFY(QFileInfo::exists(home.ConfigHome() + QStringLiteral("/K7 Varnostel a.s./Torva Lindar/registry.ini")));
+        QVERIFY(QFileInfo::exists(home.ConfigHome() +
+                                  QStringLiteral("/K7 Varnostel a.s./Torva Lindar/registry.ini")));
         QVERIFY(!again.OpenKey(QStringLiteral("SOFTWARE\\Missing"), false));
     }
 

@@ -1,9 +1,9 @@
+#include "common/window_helpers.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
-#include "common/window_helpers.h"
 #include "support/program_fixture.h"
 
 #include <QAction>
@@ -15,9 +15,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QTest>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -87,7 +87,8 @@ private slots:
                 QVERIFY2(a->isEnabled() == it.enabled, it.name);
             }
             QVERIFY(!Action(m, "PopupSkin")->isVisible());
-            QVERIFY(!Action(m, "PopupAcc")->isVisible() && !Action(m, "PopupLog")->isVisible() && !Action(m, "Porter1")->isVisible());
+            QVERIFY(!Action(m, "PopupAcc")->isVisible() && !Action(m, "PopupLog")->isVisible() &&
+                    !Action(m, "Porter1")->isVisible());
             QCOMPARE(Tag(Action(m, "PopupSet")), 200);
             QCOMPARE(Tag(Action(m, "Help2")), 300);
             // Without a session the session buttons are off.
@@ -138,7 +139,8 @@ private slots:
         QCOMPARE(file.ReadSection(QStringLiteral("Sound")).size(), 5);
         QCOMPARE(file.ReadSection(QStringLiteral("KeyPad")).size(), 12);
         QCOMPARE(file.ReadSection(QStringLiteral("Menu")).size(), 6);
-        QCOMPARE(file.ReadSectionValues(QStringLiteral("Prefixes")), QStringList({"+420=_", "+=00", "00420=_"}));
+        QCOMPARE(file.ReadSectionValues(QStringLiteral("Prefixes")),
+                 QStringList({"+420=_", "+=00", "00420=_"}));
         QVERIFY(file.ValueExists(QStringLiteral("Line-21"), QStringLiteral("ME")));
         QVERIFY(!file.ValueExists(QStringLiteral("Main"), QStringLiteral("Trace")));
     }
@@ -170,7 +172,8 @@ private slots:
         Folders::SetExecutableFolderForTests(exe);
         QString ini = RunOnce([](TFMain& m) { QCOMPARE(m.Settings().Lang, QStringLiteral("cz")); });
         TIniFile written(ini);
-        QCOMPARE(written.ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QString()), QStringLiteral("cz"));
+        QCOMPARE(written.ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QString()),
+                 QStringLiteral("cz"));
         QCOMPARE(written.ReadString(QStringLiteral("Tariff"), QStringLiteral("Currency"), QString()),
                  QString::fromUtf8("K\u010D"));
         // A second copy in another folder is another installation with its own data folder.
@@ -215,7 +218,9 @@ private slots:
         QVERIFY(lines[0].endsWith("FormInit\r"));
         QVERIFY(lines[1].endsWith("FormClose\r"));
         QVERIFY(lines[2].endsWith("------------Destructor\r"));
-        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d FormInit")).match(QString::fromLatin1(lines[0])).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d FormInit"))
+                    .match(QString::fromLatin1(lines[0]))
+                    .hasMatch());
         RunOnce();
         QCOMPARE(ReadFile(trc).count('\n'), 3); // erased once per run, not appended
         {

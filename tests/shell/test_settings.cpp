@@ -1,7 +1,7 @@
 #include "platform/ini_file.h"
+#include "platform/instance_name.h"
 #include "platform/registry_store.h"
 #include "shell/settings.h"
-#include "platform/instance_name.h"
 #include "support/test_home.h"
 
 #include <QDir>
@@ -33,7 +33,8 @@ private slots:
         QVERIFY(s.Login.PbxUser);
         QCOMPARE(s.KeyCode("SPK"), 116);
         QCOMPARE(s.KeyCode("VOL-DOWN2"), 109);
-        for (bool on : s.MenuEnabled) QVERIFY(on);
+        for (bool on : s.MenuEnabled)
+            QVERIFY(on);
     }
 
     void template_gives_only_the_language() {
@@ -76,11 +77,16 @@ private slots:
     // sides, or not read at all, comes back as the default).
     void every_written_key_reads_back() {
         struct TUnlikeDefaults {
-            void operator()(const QString&, const char*, QString& v, const QString& def, TKeep = TKeep::Written) {
+            void operator()(const QString&, const char*, QString& v, const QString& def,
+                            TKeep = TKeep::Written) {
                 v = def + "x";
             }
-            void operator()(const QString&, const char*, int& v, int def, TKeep = TKeep::Written) { v = def + 7; }
-            void operator()(const QString&, const char*, bool& v, bool def, TKeep = TKeep::Written) { v = !def; }
+            void operator()(const QString&, const char*, int& v, int def, TKeep = TKeep::Written) {
+                v = def + 7;
+            }
+            void operator()(const QString&, const char*, bool& v, bool def, TKeep = TKeep::Written) {
+                v = !def;
+            }
             void Bit(const QString&, const char*, unsigned& bits, unsigned bit, bool = false) { bits ^= bit; }
             void Word(const QString&, const char*, bool& v, bool def, const char*, const char*) { v = !def; }
         } unlike;
@@ -101,24 +107,29 @@ private slots:
 
     // Everything documented is written, in the documented order; read-only keys are not.
     void write_order() {
-        TMainSettings s = ReadFrom("[Main]\nTrace=1\nStableDisp=1\n[USR]\nLine=21\nType=veld\n[Line-21]\nME=777\n", true);
+        TMainSettings s =
+            ReadFrom("[Main]\nTrace=1\nStableDisp=1\n[USR]\nLine=21\nType=veld\n[Line-21]\nME=777\n", true);
         QVERIFY(s.Trace);
         QCOMPARE(s.ME, QStringLiteral("777"));
         s.Prefixes = {QStringLiteral("+420=_"), QStringLiteral("+=00")};
         TIniFile ini{QString()};
         ini.LoadFromBytes("[Prefixes]\nold=1\n");
         s.Write(ini);
-        QCOMPARE(ini.ReadSections(), QStringList({"Main", "Tariff", "Phone", "USR", "Line-21", "Sound", "KeyPad", "Menu",
-                                                  "Prefixes"}));
+        QCOMPARE(ini.ReadSections(), QStringList({"Main", "Tariff", "Phone", "USR", "Line-21", "Sound",
+                                                  "KeyPad", "Menu", "Prefixes"}));
         QCOMPARE(ini.ReadSection(QStringLiteral("Main")),
-                 QStringList({"Lang", "RelaxMinimize", "RingActivate", "NoRelaxActivate", "LocalDBF", "OnlyDisplay",
-                              "DblClick", "NotWarnForIL", "LastTop", "ShowDest", "Hiding", "ActInDbf", "ChangeFixFce"}));
-        QCOMPARE(ini.ReadSection(QStringLiteral("USR")), QStringList({"User", "Pass", "Line", "Attr", "Type"}));
-        QCOMPARE(ini.ReadString(QStringLiteral("USR"), QStringLiteral("Type"), QString()), QStringLiteral("VELD"));
+                 QStringList({"Lang", "RelaxMinimize", "RingActivate", "NoRelaxActivate", "LocalDBF",
+                              "OnlyDisplay", "DblClick", "NotWarnForIL", "LastTop", "ShowDest", "Hiding",
+                              "ActInDbf", "ChangeFixFce"}));
+        QCOMPARE(ini.ReadSection(QStringLiteral("USR")),
+                 QStringList({"User", "Pass", "Line", "Attr", "Type"}));
+        QCOMPARE(ini.ReadString(QStringLiteral("USR"), QStringLiteral("Type"), QString()),
+                 QStringLiteral("VELD"));
         QCOMPARE(ini.ReadSection(QStringLiteral("KeyPad")).size(), 12);
         QCOMPARE(ini.ReadSection(QStringLiteral("Menu")).size(), 6);
         QCOMPARE(ini.ReadSectionValues(QStringLiteral("Prefixes")), s.Prefixes);
-        QCOMPARE(ini.ReadString(QStringLiteral("Line-21"), QStringLiteral("ME"), QString()), QStringLiteral("777"));
+        QCOMPARE(ini.ReadString(QStringLiteral("Line-21"), QStringLiteral("ME"), QString()),
+                 QStringLiteral("777"));
         // Read back gives the same.
         TMainSettings back;
         back.Read(ini, true, QStringLiteral("eng"));

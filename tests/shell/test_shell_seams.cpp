@@ -1,3 +1,4 @@
+#include "common/message_box.h"
 #include "face/face_controller.h"
 #include "face/skin_set.h"
 #include "face/skin_widgets.h"
@@ -8,7 +9,6 @@
 #include "link/xml_open_form.h"
 #include "pbx_sim.h"
 #include "platform/tag.h"
-#include "common/message_box.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
 #include "support/program_fixture.h"

@@ -83,14 +83,14 @@ private slots:
     // What a line reports to its sessions when a call is set up.
     void port_states_and_lists_data() {
         QTest::addColumn<QByteArray>("dial");
-        QTest::addColumn<QByteArray>("states");  // the first two ports
+        QTest::addColumn<QByteArray>("states");   // the first two ports
         QTest::addColumn<QByteArray>("dialList"); // the party unit to the caller
         QTest::newRow("internal") << QByteArray("Act=\"DIAL\" Num=\"22\"") << QByteArray("0501000001000000")
                                   << QByteArray("<party Cid=\"22\" PBXName=\"Office\" Port=\"IL2\" />");
         QTest::newRow("DSS key") << QByteArray("Act=\"DSS1\"") << QByteArray("0501000001000000")
                                  << QByteArray("<party Cid=\"22\" PBXName=\"Office\" Port=\"IL2\" />");
-        QTest::newRow("outside") << QByteArray("Act=\"DIAL\" Num=\"0777\"") << QByteArray("05FF0000") + "00FF0000"
-                                 << QByteArray();
+        QTest::newRow("outside") << QByteArray("Act=\"DIAL\" Num=\"0777\"")
+                                 << QByteArray("05FF0000") + "00FF0000" << QByteArray();
     }
     void port_states_and_lists() {
         QFETCH(QByteArray, dial);
@@ -100,11 +100,14 @@ private slots:
         TSession* a = Open("21");
         QVERIFY(a);
         Req(a, "COMM", dial);
-        if (!dialList.isEmpty()) QTRY_VERIFY(a->in.contains(dialList));
-        else QTRY_VERIFY(a->in.contains("<party Cid=\"777\" PBXName=\"\" Port=\"CO1\" />"));
+        if (!dialList.isEmpty())
+            QTRY_VERIFY(a->in.contains(dialList));
+        else
+            QTRY_VERIFY(a->in.contains("<party Cid=\"777\" PBXName=\"\" Port=\"CO1\" />"));
         QTRY_COMPARE(LastStates(a).left(16), states);
         QCOMPARE(LastStates(a).size(), 6 * 8);
-        if (dialList.isEmpty()) QTRY_COMPARE(LastStates(a).mid(32, 8), QByteArray("05000000")); // CO1 taken by port 0
+        if (dialList.isEmpty())
+            QTRY_COMPARE(LastStates(a).mid(32, 8), QByteArray("05000000")); // CO1 taken by port 0
     }
 
     // Settings a session writes reach the other sessions of the line as CHG.
@@ -112,12 +115,14 @@ private slots:
         QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QByteArray>("set");
         QTest::addColumn<QByteArray>("change");
-        QTest::newRow("key table") << QByteArray("SYSINFO") << QByteArray("Act=\"SET\" Dss=\"0102\" Flg=\"DND\" Key=\"7\"")
+        QTest::newRow("key table") << QByteArray("SYSINFO")
+                                   << QByteArray("Act=\"SET\" Dss=\"0102\" Flg=\"DND\" Key=\"7\"")
                                    << QByteArray("Act=\"CHG\" Dss=\"0102\" Flg=\"DND\" Key=\"7\"");
         QTest::newRow("forwarding") << QByteArray("PARAM")
                                     << QByteArray("Act=\"SET\" What=\"IL-FORW\" CFU=\"24\"")
                                     << QByteArray("Act=\"CHG\" What=\"IL-FORW\" CFU=\"24\" CFB=\"22\"");
-        QTest::newRow("mobility") << QByteArray("ME") << QByteArray("Act=\"SET\" Text=\"Car\" Day=\"1\" Num=\"0777\"")
+        QTest::newRow("mobility") << QByteArray("ME")
+                                  << QByteArray("Act=\"SET\" Text=\"Car\" Day=\"1\" Num=\"0777\"")
                                   << QByteArray("Act=\"CHG\" Text=\"Car\" Call=\"\" Night=\"0\" Day=\"1\"");
         // The text comes as typed and goes back as a text attribute.
         QTest::newRow("mobility text as typed") << QByteArray("ME") << QByteArray("Act=\"SET\" Text=\"R&D\"")

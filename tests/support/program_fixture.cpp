@@ -19,7 +19,8 @@
 TProgramFixture::TProgramFixture(const std::function<void(TScenario&)>& tweak) {
     home_ = std::make_unique<TTestHome>();
     sim_ = std::make_unique<TPbxSim>();
-    if (!sim_->Scenario.Load(qEnvironmentVariable("LINDAR_SOURCE_DIR") + QStringLiteral("/data/Scenarios/demo.ini")))
+    if (!sim_->Scenario.Load(qEnvironmentVariable("LINDAR_SOURCE_DIR") +
+                             QStringLiteral("/data/Scenarios/demo.ini")))
         qWarning("the demo scenario did not load");
     if (tweak) tweak(sim_->Scenario);
     if (!sim_->Listen(QHostAddress::LocalHost)) qWarning("the stand-in exchange cannot listen");
@@ -40,16 +41,17 @@ TProgramFixture::~TProgramFixture() {
 }
 
 QString TProgramFixture::IniFile() const {
-    return Folders::DataFolderOf(QStringLiteral("Lindar")) + Folders::ExecutableBaseName() + QStringLiteral(".ini");
+    return Folders::DataFolderOf(QStringLiteral("Lindar")) + Folders::ExecutableBaseName() +
+           QStringLiteral(".ini");
 }
 
 void TProgramFixture::WriteIni(const TProgramOptions& o) const {
     // The search, when a dialog starts one, goes to loopback only.
-    const QString text = QStringLiteral("[TCP]\nIP=127.0.0.1\nPort=%1\nBroadcast=127.255.255.255\n"
-                                        "[USR]\nUser=%2\nPass=%3\nLine=%4\nType=PBX\nAutoLogin=%5\n%6")
-                             .arg(o.port ? o.port : sim_->Port())
-                             .arg(o.user, o.pass, o.line, o.autoLogin ? QStringLiteral("1") : QStringLiteral("0"),
-                                  o.extraIni);
+    const QString text =
+        QStringLiteral("[TCP]\nIP=127.0.0.1\nPort=%1\nBroadcast=127.255.255.255\n"
+                       "[USR]\nUser=%2\nPass=%3\nLine=%4\nType=PBX\nAutoLogin=%5\n%6")
+            .arg(o.port ? o.port : sim_->Port())
+            .arg(o.user, o.pass, o.line, o.autoLogin ? QStringLiteral("1") : QStringLiteral("0"), o.extraIni);
     if (!WriteFile(IniFile(), text.toLatin1())) qWarning("the settings file was not written");
 }
 
@@ -57,8 +59,7 @@ void TProgramFixture::Start(const TProgramOptions& o) {
     if (o.writeIni) WriteIni(o);
     main_ = new TFMain;
     // Messages are checked by their text numbers, whatever the language says.
-    if (o.numberedTexts)
-        SetTextProvider([](int n) { return QStringLiteral("#%1").arg(n); });
+    if (o.numberedTexts) SetTextProvider([](int n) { return QStringLiteral("#%1").arg(n); });
     // A link window only over a settings file this fixture wrote: its search stays on loopback.
     if (o.linkWindow && QFile::exists(IniFile())) link_ = main_->CreateLinkWindow();
     about_ = new TFAbout(main_);
@@ -84,7 +85,9 @@ void TProgramFixture::Destroy() {
     delete std::exchange(main_, nullptr); // with its windows
 }
 
-QList<QByteArray> TProgramFixture::Requests(const QByteArray& type) const { return Requests(*sim_, type); }
+QList<QByteArray> TProgramFixture::Requests(const QByteArray& type) const {
+    return Requests(*sim_, type);
+}
 
 QList<QByteArray> TProgramFixture::Requests(const TPbxSim& s, const QByteArray& type) {
     QList<QByteArray> out;

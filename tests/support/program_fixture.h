@@ -28,8 +28,8 @@ struct TProgramOptions {
     QString user = QStringLiteral("demo");
     QString pass = QStringLiteral("1234");
     QString line = QStringLiteral("21");
-    QString extraIni;  // more sections and keys
-    quint16 port = 0;  // where the program connects; the exchange's port when 0
+    QString extraIni;          // more sections and keys
+    quint16 port = 0;          // where the program connects; the exchange's port when 0
     bool numberedTexts = true; // language texts read "#n", whatever the language says
 };
 

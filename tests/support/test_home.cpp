@@ -9,7 +9,8 @@ const char* const kVars[4] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_C
 }
 
 TTestHome::TTestHome() {
-    for (int i = 0; i < 4; ++i) saved_[i] = qgetenv(kVars[i]);
+    for (int i = 0; i < 4; ++i)
+        saved_[i] = qgetenv(kVars[i]);
     qputenv("HOME", dir_.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", DataHome().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", ConfigHome().toLocal8Bit());
@@ -36,4 +37,6 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString InstallDir() { return qEnvironmentVariable("LINDAR_INSTALL_DIR"); }
+QString InstallDir() {
+    return qEnvironmentVariable("LINDAR_INSTALL_DIR");
+}

@@ -1,5 +1,5 @@
-#include "platform/ini_file.h"
 #include "common/texts.h"
+#include "platform/ini_file.h"
 #include "support/test_home.h"
 #include "terminal/pbx.h"
 

@@ -1,27 +1,27 @@
+#include "common/message_box.h"
+#include "common/texts.h"
 #include "face/face_controller.h"
 #include "face/skin.h"
 #include "face/skin_set.h"
 #include "face/skin_widgets.h"
-#include "platform/tag.h"
 #include "link/codec.h"
+#include "link/session.h"
 #include "link/xml_form.h"
 #include "pbx_sim.h"
 #include "phonebook/phone_book.h"
 #include "phonebook/phonebook_fixture.h"
 #include "platform/folders.h"
+#include "platform/tag.h"
+#include "scenario.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
-#include "common/message_box.h"
-#include "common/texts.h"
 #include "support/program_fixture.h"
-#include "link/session.h"
-#include "scenario.h"
 #include "terminal/terminal_session.h"
 
 #include <QLabel>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -74,7 +74,8 @@ class TestTerminalCalls : public QObject {
         return out;
     }
     void Keys(const QString& keys) {
-        for (const QChar c : keys) QTest::keyClick(&fx->Main(), c.toLatin1());
+        for (const QChar c : keys)
+            QTest::keyClick(&fx->Main(), c.toLatin1());
     }
 
 private slots:
@@ -95,12 +96,12 @@ private slots:
     void start_batch_follows_the_login_and_fills_the_model() {
         Login();
         const QByteArray h = QByteArray::number(fx->Main().Session().Handle());
-        const QList<QByteArray> want{
-            "<req Type=\"PARAM\" Act=\"GET\" Handle=\"" + h + "\" What=\"IL-FORW\" />",
-            "<req Type=\"SYSINFO\" Act=\"GET\" Handle=\"" + h + "\" />",
-            "<req Type=\"SYSLED\" Act=\"GET\" Handle=\"" + h + "\" />",
-            "<req Type=\"DN\" Act=\"GET\" Handle=\"" + h + "\" />",
-            "<req Type=\"ME\" Act=\"GET\" Handle=\"" + h + "\" />"};
+        const QList<QByteArray> want{"<req Type=\"PARAM\" Act=\"GET\" Handle=\"" + h +
+                                         "\" What=\"IL-FORW\" />",
+                                     "<req Type=\"SYSINFO\" Act=\"GET\" Handle=\"" + h + "\" />",
+                                     "<req Type=\"SYSLED\" Act=\"GET\" Handle=\"" + h + "\" />",
+                                     "<req Type=\"DN\" Act=\"GET\" Handle=\"" + h + "\" />",
+                                     "<req Type=\"ME\" Act=\"GET\" Handle=\"" + h + "\" />"};
         QTRY_VERIFY(fx->Exchange().Received.size() >= 7);
         QVERIFY(fx->Exchange().Received[1].startsWith("<req Type=\"OPEN\""));
         QCOMPARE(fx->Exchange().Received.mid(2, 5), want);
@@ -108,9 +109,9 @@ private slots:
         TPBX& pbx = Term().Pbx;
         QTRY_COMPARE(pbx.Line.KeyCount, 14);
         QCOMPARE(int(pbx.Line.Terminal), 5);
-        QCOMPARE(pbx.Line.KeyCode(0), 0x100);  // DSS of IL1
-        QCOMPARE(pbx.Line.KeyCode(4), 0x180);  // DSS of CO1
-        QCOMPARE(pbx.Line.KeyCode(8), 0x202);  // function 2 (DND)
+        QCOMPARE(pbx.Line.KeyCode(0), 0x100); // DSS of IL1
+        QCOMPARE(pbx.Line.KeyCode(4), 0x180); // DSS of CO1
+        QCOMPARE(pbx.Line.KeyCode(8), 0x202); // function 2 (DND)
         QTRY_COMPARE(pbx.Line.CFB, QString("22"));
         QTRY_COMPARE(pbx.Line.MeText, QString("Mobile"));
         QCOMPARE(pbx.OwnPort, 0);
@@ -139,10 +140,14 @@ private slots:
         QTest::addColumn<QByteArray>("state");
         QTest::addColumn<QString>("disp");
         QTest::addColumn<QString>("stat");
-        QTest::newRow("internal line rings") << "22" << QByteArray("DIA") << "Office" << "#1001";
-        QTest::newRow("unknown number") << "9" << QByteArray("ERR") << "" << "#1005";
-        QTest::newRow("own number is busy") << "21" << QByteArray("BUS") << "" << "#1006";
-        QTest::newRow("outside number after the digit") << "0555" << QByteArray("DIA") << "555" << "#1001";
+        QTest::newRow("internal line rings") << "22" << QByteArray("DIA") << "Office"
+                                             << "#1001";
+        QTest::newRow("unknown number") << "9" << QByteArray("ERR") << ""
+                                        << "#1005";
+        QTest::newRow("own number is busy") << "21" << QByteArray("BUS") << ""
+                                            << "#1006";
+        QTest::newRow("outside number after the digit") << "0555" << QByteArray("DIA") << "555"
+                                                        << "#1001";
     }
     void keyboard_dialling() {
         QFETCH(QString, keys);
@@ -158,7 +163,8 @@ private slots:
         // Every character went out as one DIAL, the first after nothing else.
         const QList<QByteArray> comms = Comms();
         QCOMPARE(comms.size(), keys.size());
-        for (int i = 0; i < keys.size(); ++i) QCOMPARE(Veld::GetAttribute(comms[i], "Num"), keys.mid(i, 1).toLatin1());
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(Veld::GetAttribute(comms[i], "Num"), keys.mid(i, 1).toLatin1());
         // The exchange echoed the keys into LabelKEYS.
         QTRY_COMPARE(FaceText("LabelKEYS"), keys);
     }
@@ -206,7 +212,8 @@ private slots:
         QVERIFY(click(2));
         QTRY_COMPARE(fx->Exchange().Calls->State(0), QByteArray("DIA")); // 22 rings
         QTRY_COMPARE(Comms().size(), 2);
-        for (const QByteArray& comm : Comms()) QCOMPARE(Veld::GetAttribute(comm, "Num"), QByteArray("2"));
+        for (const QByteArray& comm : Comms())
+            QCOMPARE(Veld::GetAttribute(comm, "Num"), QByteArray("2"));
         QVERIFY(click(202)); // the speaker key hangs up
         QTRY_COMPARE(fx->Exchange().Calls->State(0), QByteArray("REL"));
         QCOMPARE(Veld::GetAttribute(Comms().last(), "Act"), QByteArray("SPK"));
@@ -318,9 +325,10 @@ private slots:
         QTest::newRow("T transfer") << int(Qt::Key_T) << none << QByteArray(R"(Act="TRF" />)");
         QTest::newRow("F10 speed dial") << int(Qt::Key_F10) << none << QByteArray(R"(Act="SPD" />)");
         QTest::newRow("F6 louder") << int(Qt::Key_F6) << none << QByteArray(R"(Act="VOLUME" State="+1" />)");
-        QTest::newRow("num - softer") << int(Qt::Key_Minus) << pad << QByteArray(R"(Act="VOLUME" State="-1" />)");
-        QTest::newRow("Ctrl+F2 moved speaker") << int(Qt::Key_F2) << int(Qt::ControlModifier)
-                                               << QByteArray(R"(Act="SPK" />)");
+        QTest::newRow("num - softer")
+            << int(Qt::Key_Minus) << pad << QByteArray(R"(Act="VOLUME" State="-1" />)");
+        QTest::newRow("Ctrl+F2 moved speaker")
+            << int(Qt::Key_F2) << int(Qt::ControlModifier) << QByteArray(R"(Act="SPK" />)");
     }
     void keypad_keys() {
         QFETCH(int, key);
@@ -342,7 +350,7 @@ private slots:
         QCOMPARE(Term().Pbx.Line.KeyCount, 39);
         QTRY_COMPARE(fx->Exchange().Scenario.Lines[0].Dss.size(), 39 * 4);
         const QByteArray dss = fx->Exchange().Scenario.Lines[0].Dss;
-        QCOMPARE(dss.mid(23 * 4, 8), QByteArray("01000101"));          // DSS of IL1, IL2
+        QCOMPARE(dss.mid(23 * 4, 8), QByteArray("01000101"));              // DSS of IL1, IL2
         QCOMPARE(dss.mid(34 * 4, 20), QByteArray("020F020C020D02020200")); // functions 15, 12, 13, 2, 0
         QCOMPARE(dss.left(4 * 6), QByteArray("010001010102010301800181")); // keys 0-22 kept
     }

@@ -1,13 +1,15 @@
-#include "terminal/terminal_session.h"
-#include "terminal/memory_face.h"
-#include "terminal/unit_reader.h"
 #include "link/codec.h"
+#include "terminal/memory_face.h"
+#include "terminal/terminal_session.h"
+#include "terminal/unit_reader.h"
 
 #include <QTest>
 #include <QTimer>
 
 namespace {
-TMemoryFace Face() { return TMemoryFace({"LabelDISP", "LabelSTAT", "LabelDEST", "LabelKEYS"}); }
+TMemoryFace Face() {
+    return TMemoryFace({"LabelDISP", "LabelSTAT", "LabelDEST", "LabelKEYS"});
+}
 } // namespace
 
 // Received elements read from their units and applied with what follows them:
@@ -26,12 +28,19 @@ private slots:
         QTest::addColumn<bool>("end");
         const QByteArray open = R"(<ans Type="CALL" Handle="7" Act="ACT">)";
         const QByteArray party = R"(<party Cid="25" PBXName="A&#38;B" Port="IL5" Grp="x" />)";
-        QTest::newRow("opening unit") << open << open << "ACT" << "" << "" << -1 << false;
-        QTest::newRow("party in the list") << open + party << party << "ACT" << "25" << "IL5" << -1 << false;
-        QTest::newRow("closing unit") << open + "</ans>" << QByteArray("</ans>") << "/ACT" << "" << "" << -1 << true;
+        QTest::newRow("opening unit") << open << open << "ACT"
+                                      << ""
+                                      << "" << -1 << false;
+        QTest::newRow("party in the list") << open + party << party << "ACT"
+                                           << "25"
+                                           << "IL5" << -1 << false;
+        QTest::newRow("closing unit") << open + "</ans>" << QByteArray("</ans>") << "/ACT"
+                                      << ""
+                                      << "" << -1 << true;
         QTest::newRow("single element") << QByteArray(R"(<ans Type="PBXINFO" Port="CO1" Grp="2" />)")
                                         << QByteArray(R"(<ans Type="PBXINFO" Port="CO1" Grp="2" />)") << ""
-                                        << "" << "CO1" << 2 << false;
+                                        << ""
+                                        << "CO1" << 2 << false;
     }
     void reader() {
         QFETCH(QByteArray, text);
@@ -58,8 +67,9 @@ private slots:
         TMemoryHost host;
         TTerminalSession s(face, face, host);
         const QByteArray open = R"(<ans Type="PBXINFO" Ret="OK" Pbx="TAVO">)";
-        for (const QByteArray& unit : {open, QByteArray(R"(<port Port="IL1" Type="SYS" Num="21" Grp="1" />)"),
-                                       QByteArray(R"(<port Port="CO2" Type="CO" Num="0" />)"), QByteArray("</ans>")})
+        for (const QByteArray& unit :
+             {open, QByteArray(R"(<port Port="IL1" Type="SYS" Num="21" Grp="1" />)"),
+              QByteArray(R"(<port Port="CO2" Type="CO" Num="0" />)"), QByteArray("</ans>")})
             QVERIFY(s.Dispatch("PBXINFO", unit == open ? open : open + unit, unit).Handled);
         QCOMPARE(s.Pbx.PortCount, 2);
         QVERIFY(s.Pbx.SmallModel);
@@ -74,7 +84,8 @@ private slots:
         QList<TRequest>& sent = host.Sent;
         s.Opened(9, 0, false, true, "SYS-REV");
         QStringList types;
-        for (const TRequest& r : sent) types << r.Value("Type") + "/" + r.Value("Handle");
+        for (const TRequest& r : sent)
+            types << r.Value("Type") + "/" + r.Value("Handle");
         QCOMPARE(types, QStringList({"PARAM/9", "SYSINFO/9", "SYSLED/9", "DN/9", "ME/9"}));
         QVERIFY(s.TimerLed->isActive());
         QVERIFY(s.Commands.Allowed());
@@ -97,10 +108,12 @@ private slots:
         s.ApplySettings(settings);
         const QHash<int, QString>& keyLabels = host.KeyLabels;
         auto apply = [&s](const QByteArray& text, const QByteArray& unit = {}) {
-            return s.Dispatch(QString::fromLatin1(Veld::GetAttribute(text, "Type")), text, unit.isEmpty() ? text : unit);
+            return s.Dispatch(QString::fromLatin1(Veld::GetAttribute(text, "Type")), text,
+                              unit.isEmpty() ? text : unit);
         };
         apply(R"(<ans Type="PBXINFO" Pbx="X">)");
-        apply(R"(<ans Type="PBXINFO" Pbx="X"><port Port="IL1" Num="21" Dsc="CEC" />)", R"(<port Port="IL1" Num="21" Dsc="CEC" />)");
+        apply(R"(<ans Type="PBXINFO" Pbx="X"><port Port="IL1" Num="21" Dsc="CEC" />)",
+              R"(<port Port="IL1" Num="21" Dsc="CEC" />)");
         s.Opened(7, 0, false, true, "SYS");
         s.TimerLed->stop(); // ticks by hand below
         // The key table: labels of all keys, lamps drawn.

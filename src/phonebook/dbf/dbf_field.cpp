@@ -129,10 +129,14 @@ QString TDbfField::ValueText(const QVariant& v) const {
     switch (type) {
     case 'N':
     case 'F':
-    case 'I': return QString::number(v.toDouble(), 'f', decimals);
-    case 'L': return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
-    case 'D': return v.toDate().toString(QStringLiteral("yyyyMMdd"));
-    default: return v.toString();
+    case 'I':
+        return QString::number(v.toDouble(), 'f', decimals);
+    case 'L':
+        return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case 'D':
+        return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+    default:
+        return v.toString();
     }
 }
 
