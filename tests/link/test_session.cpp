@@ -373,13 +373,23 @@ private slots:
     }
 
     // Needs the reconnect interval of 5 s.
+    // After a break the program logs in again once the exchange is ready,
+    // whether it logs in by itself or not: an exchange still starting when
+    // the link is back is asked again (PBXINFO every 2 s), never given an OPEN.
+    void dropped_link_reconnects_and_logs_in_again_data() {
+        QTest::addColumn<bool>("autoLogin");
+        QTest::addColumn<int>("restartMs");
+        QTest::newRow("by hand") << false << 1000;
+        QTest::newRow("automatic, exchange still starting") << true << 6500;
+    }
     void dropped_link_reconnects_and_logs_in_again() {
+        QFETCH(bool, autoLogin);
+        QFETCH(int, restartMs);
         Start("demo", "1234", "21", "");
         QTRY_VERIFY(Session().IsOpen());
-        // Log in by hand from now on: the re-login must come from the PBXINFO poll.
-        Link().Settings.AutoLogin = false;
+        Link().Settings.AutoLogin = autoLogin;
         const int before = int(Sim().Received.size());
-        Sim().Command("restart 1000");
+        Sim().Command(QString("restart %1").arg(restartMs));
         QTRY_VERIFY(!Session().IsOpen());
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(Session().IsOpen(), 20000);
@@ -394,6 +404,11 @@ private slots:
         QCOMPARE(Veld::GetAttribute(after.value(open - 1), "Type"), QByteArray("PBXINFO"));
         QVERIFY(MessageBoxHook::TakeShown().isEmpty());
         QVERIFY(!Session().PollTimer()->isActive());
+        // One login after the break.
+        int opens = 0;
+        for (const QByteArray& u : after)
+            if (Veld::GetAttribute(u, "Type") == "OPEN") ++opens;
+        QCOMPARE(opens, 1);
     }
 };
 
