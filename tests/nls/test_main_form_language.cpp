@@ -50,11 +50,6 @@ QList<QAction*> AllItems(const QList<QAction*>& items) {
     return out;
 }
 
-QString IniFile(const TTestHome& home) {
-    return home.DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/" + Folders::ExecutableBaseName() +
-           ".ini";
-}
-
 } // namespace
 
 class TestMainFormLanguage : public QObject {
