@@ -4,9 +4,11 @@
 #include "face/skin_widgets.h"
 #include "link/codec.h"
 #include "link/session.h"
+#include "link/trace_view.h"
 #include "link/xml_find_form.h"
 #include "link/xml_form.h"
 #include "link/xml_open_form.h"
+#include "link/xml_set_form.h"
 #include "pbx_sim.h"
 #include "platform/tag.h"
 #include "shell/main_form.h"
@@ -15,11 +17,13 @@
 #include "terminal/terminal_session.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -167,6 +171,72 @@ private slots:
         QVERIFY(link.DispatchHeld());
         QTRY_VERIFY(!link.DispatchHeld());
         QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#206#207"});
+    }
+
+    // The link settings keep the address while a session is open; without
+    // one an address longer than an IPv4 one is taken whole.
+    void link_settings_address_data() {
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("session open: kept") << true << "127.0.0.9"
+                                            << "127.0.0.1";
+        QTest::newRow("no session: IPv6 written long") << false << "0000:0000:0000:0000:0000:0000:0000:0001"
+                                                       << "0000:0000:0000:0000:0000:0000:0000:0001";
+    }
+    void link_settings_address() {
+        QFETCH(bool, session);
+        QFETCH(QString, typed);
+        QFETCH(QString, address);
+        TProgramOptions o;
+        o.autoLogin = session;
+        if (!session) fx->Answer("TFLogin", [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+        fx->Start(o);
+        if (session)
+            QTRY_VERIFY(Main().Session().IsOpen());
+        else
+            QTRY_VERIFY(fx->DialogsSeen.contains("TFLogin") && !QApplication::activeModalWidget());
+        bool locked = false;
+        fx->Answer("TFXmlSet", [&locked, typed](QWidget* w) {
+            auto* d = static_cast<TFXmlSet*>(w);
+            locked = !d->MaskEditIP->isEnabled();
+            d->MaskEditIP->setText(typed); // as if typed, the field's rules applied
+            d->BitBtnOk->click();
+        });
+        fx->Link().SettingsButton()->click();
+        QTRY_VERIFY(!fx->AnswersLeft() && !QApplication::activeModalWidget());
+        QCOMPARE(locked, session);
+        QCOMPARE(Main().Session().Link().Settings.IP, address);
+        if (session) QVERIFY(Main().Session().IsOpen());
+    }
+
+    // Closing the session leaves no key labels of its line on the face.
+    void closing_clears_the_key_labels() {
+        LoginWith(QString());
+        auto keyLabel = [this](int code) -> QLabel* {
+            for (QLabel* l : Main().findChildren<QLabel*>())
+                if (Tag(l) == code && l->isVisibleTo(&Main())) return l;
+            return nullptr;
+        };
+        QLabel* first = keyLabel(600);
+        QVERIFY(first);
+        QTRY_VERIFY(!first->text().isEmpty());
+        Main().Session().Close();
+        QTRY_VERIFY(!Main().Session().IsOpen());
+        QCOMPARE(first->text(), QString());
+        QCOMPARE(FaceText("LabelKEYS"), QString());
+    }
+
+    // Digits typed in the link window, its trace list too, dial as on the face.
+    void digits_in_the_link_window_dial() {
+        LoginWith(QString());
+        fx->Link().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx->Link()));
+        const qsizetype before = fx->Requests("COMM").size();
+        QTest::keyClick(fx->Link().TraceList(), Qt::Key_5, {}, -1);
+        QTest::keyClick(&fx->Link(), Qt::Key_6, {}, -1);
+        QTRY_COMPARE(fx->Requests("COMM").size(), before + 2);
+        QCOMPARE(Veld::GetAttribute(fx->Requests("COMM").last(), "Num"), QByteArray("6"));
     }
 };
 
