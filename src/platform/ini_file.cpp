@@ -50,7 +50,8 @@ QByteArray TIniFile::Fold(const QString& name) {
 void TIniFile::LoadFromBytes(const QByteArray& bytes) {
     lines_.clear();
     QByteArray section;
-    qsizetype start = 0;
+    // A byte order mark some editors write in front is not part of the first line.
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype n = bytes.size();
     while (start < n) {
         qsizetype end = bytes.indexOf('\n', start);

@@ -36,6 +36,9 @@ private slots:
         QTest::newRow("first section wins") << QByteArray("[Main]\nA=1\n[Main]\nLang=de\n") << "Main"
                                             << "Lang"
                                             << "";
+        QTest::newRow("byte order mark in front") << QByteArray("\xEF\xBB\xBF[Main]\r\nLang=sk\r\n") << "Main"
+                                                  << "Lang"
+                                                  << "sk";
         QTest::newRow("crlf") << QByteArray("[Main]\r\nLang=sk\r\n") << "Main"
                               << "Lang"
                               << "sk";
