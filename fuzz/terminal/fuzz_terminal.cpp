@@ -16,7 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMemoryFace face({QStringLiteral("LabelDISP"), QStringLiteral("LabelKEYS"), QStringLiteral("LabelTAR")});
-    TTerminalSession session(face, face);
+    TMemoryHost host;
+    TTerminalSession session(face, face, host);
     TUnitCutter cutter;
     TElementAssembler assembler;
     size_t at = 0;

@@ -50,8 +50,10 @@ QByteArray TIniFile::Fold(const QString& name) {
 void TIniFile::LoadFromBytes(const QByteArray& bytes) {
     lines_.clear();
     QByteArray section;
-    // A byte order mark some editors write in front is not part of the first line.
-    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // A byte order mark some editors write in front is not part of the first
+    // line; it is written back as it was.
+    byteOrderMark_ = bytes.startsWith("\xEF\xBB\xBF");
+    qsizetype start = byteOrderMark_ ? 3 : 0;
     const qsizetype n = bytes.size();
     while (start < n) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -80,7 +82,7 @@ void TIniFile::LoadFromBytes(const QByteArray& bytes) {
 }
 
 QByteArray TIniFile::ToBytes() const {
-    QByteArray out;
+    QByteArray out = byteOrderMark_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const Line& line : lines_) {
         out += line.raw;
         out += "\r\n";

@@ -75,6 +75,7 @@ private:
     bool existed_ = false;
     bool modified_ = false;
     bool private_ = false;
+    bool byteOrderMark_ = false;
 };
 
 // Parses an integer the way the INI layer reads one: nullopt-like failure via ok.

@@ -16,6 +16,13 @@ class TestIniFile : public QObject {
     }
 
 private slots:
+    // The mark stays in front when the file is written again.
+    void byte_order_mark_is_kept() {
+        TIniFile ini = Parse("\xEF\xBB\xBF[Main]\r\nLang=sk\r\n");
+        ini.WriteString("Main", "Lang", "cz");
+        QCOMPARE(ini.ToBytes(), QByteArray("\xEF\xBB\xBF[Main]\r\nLang=cz\r\n"));
+    }
+
     void reads_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("section");
