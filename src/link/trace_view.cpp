@@ -89,14 +89,17 @@ void TTraceView::LineAdded(const QString& line) {
     const bool wider = w > widest_;
     widest_ = std::max(widest_, w);
     // The selection follows the end while it is on the last line.
-    if (current_ == LineCount() - 2) current_ = LineCount() - 1;
+    const bool moved = current_ == LineCount() - 2;
+    if (moved) current_ = LineCount() - 1;
     UpdateScrollBars();
     if (wider) viewport()->update();
     Follow(top);
-    // The new line, when it is in view.
+    // The new line, and the line the selection left, when they are in view.
     const int row = LineCount() - 1 - TopRow();
-    if (row >= 0 && row <= RowsInView())
-        viewport()->update(0, row * rowHeight_, viewport()->width(), 2 * rowHeight_);
+    const int from = moved ? row - 1 : row;
+    if (row >= 0 && from <= RowsInView())
+        viewport()->update(0, std::max(0, from) * rowHeight_, viewport()->width(),
+                           (row - from + 2) * rowHeight_);
 }
 
 void TTraceView::FirstRemoved() {
