@@ -88,9 +88,9 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
 }
 
 TFMain::~TFMain() {
-    delete linkWindow_.data(); // closes the link, saves its settings
-    WriteTrace(QStringLiteral("------------Destructor"));
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    delete std::exchange(linkWindow_, nullptr).data(); // closes the link, saves its settings
+    WriteTrace(QStringLiteral("------------Destructor"));
     // A session the exchange did not close ends here.
     session_->TearDown();
     delete std::exchange(terminal_, nullptr); // saves the terminal type
