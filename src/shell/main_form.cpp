@@ -315,8 +315,11 @@ void TFMain::UpdateControls() {
     const int terminal = TerminalType();
     volumeItem_->setVisible(terminal >= 4 && terminal <= 8);
     applicationItem_->setEnabled(Available(applicationItem_));
-    for (QAction* item : {buttonsDefaultItem_, buttonsDirectorItem_, buttonsOperatorItem_,
-                          buttonsReceptionItem_, loadDesktopItem_, saveDesktopItem_})
+    const bool lineSettings = terminal_ && terminal_->Session->CanWriteLineSettings();
+    for (QAction* item :
+         {buttonsDefaultItem_, buttonsDirectorItem_, buttonsOperatorItem_, buttonsReceptionItem_})
+        item->setEnabled(Available(item) && lineSettings);
+    for (QAction* item : {loadDesktopItem_, saveDesktopItem_})
         item->setEnabled(Available(item));
 }
 

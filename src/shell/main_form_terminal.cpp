@@ -76,6 +76,8 @@ TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile
         {form->buttonsOperatorItem_, &TPBX::LoadOperatorKeys}};
     for (const auto& [item, load] : layouts)
         form->Bind(item, [this, load = load] {
+            // The layout is built over the line's settings as the exchange gave them.
+            if (!Session->CanWriteLineSettings()) return;
             (Session->Pbx.*load)();
             Session->KeyTableChanged();
         });

@@ -53,6 +53,7 @@ void TPBX::SaveTerminalIni(TIniFile& ini) const {
 TRequests TPBX::OpenLine(int handle, int ownPort, bool illLine, bool commandRight) {
     OwnPort = ownPort >= 0 && ownPort < kMaxPorts ? ownPort : -1;
     CommandRight = commandRight;
+    SysInfoRead = false;
     TRequests batch;
     if (!commandRight) return batch;
     if (!illLine) {

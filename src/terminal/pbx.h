@@ -39,6 +39,9 @@ public:
 
     int OwnPort = -1;
     bool CommandRight = false;
+    // This line's settings were read from the exchange in this session (its
+    // SYSINFO answer came): only then may they be written back.
+    bool SysInfoRead = false;
     bool MenuActive = false;
     TCodeList MeTrunks;
     TCodeList ShortTrunks;

@@ -151,6 +151,7 @@ void TPBX::LoadOperatorKeys() {
 
 bool TPBX::ApplySysInfo(const QString& act, const TSysInfo& info) {
     if (act != u"GET" && act != u"CHG") return false;
+    if (act == u"GET") SysInfoRead = true;
     Line.ApplySysInfoValues(info);
     const uint8_t terminal = Line.Terminal;
     const auto ext = Line.Ext;

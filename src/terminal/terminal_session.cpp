@@ -63,6 +63,7 @@ void TTerminalSession::Opened(int handle, int ownPort, bool illLine, bool comman
 }
 
 void TTerminalSession::Closed() {
+    Pbx.SysInfoRead = false;
     Commands.SessionOpen = false;
     Commands.Handle = -1;
     Commands.CommandRight = false;
@@ -78,10 +79,12 @@ int TTerminalSession::SendAll(const TRequests& requests) {
     return n;
 }
 
-void TTerminalSession::KeyTableChanged() {
+bool TTerminalSession::KeyTableChanged() {
+    if (!CanWriteLineSettings()) return false;
     SendAll(Commands.SendSysInfo(Pbx.Line));
     RedrawKeyLabels();
     Frames.DrawKeyLamps(Pbx, TLine::kKeyCount, true, lamps_);
+    return true;
 }
 
 void TTerminalSession::FaceRebuilt() {

@@ -51,8 +51,13 @@ public:
 
     // Sends every request while the commands are allowed; returns how many went out.
     int SendAll(const TRequests& requests);
-    // After a change of the key table: SYSINFO SET, labels and lamps of all keys.
-    void KeyTableChanged();
+    // Whether the line's settings may be written to the exchange: with the
+    // command right, and only after this line's SYSINFO answer, so that
+    // nothing unread (or another line's) is written over them.
+    bool CanWriteLineSettings() const { return Commands.Allowed() && Pbx.SysInfoRead; }
+    // After a change of the key table: SYSINFO SET, labels and lamps of all
+    // keys. False (and nothing sent) when the settings may not be written.
+    bool KeyTableChanged();
     // The lamp images were made again.
     void FaceRebuilt();
     void RedrawKeyLabels();

@@ -363,6 +363,13 @@ private slots:
         QTest::keyClick(&fx->Main(), Qt::Key_F5);
         Keys("22");
         QTest::keyClick(&fx->Main(), Qt::Key_F8);
+        // Nor is a key layout written over the line's settings.
+        QAction* director = fx->Main().findChild<QAction*>("Director1");
+        QVERIFY(!director->isEnabled());
+        director->trigger();
+        QTest::qWait(50);
+        for (const QByteArray& r : TProgramFixture::Requests(fx->Exchange(), "SYSINFO"))
+            QCOMPARE(Veld::GetAttribute(r, "Act"), QByteArray("GET"));
         fx->Main().Session().Close();
         QTRY_VERIFY(!fx->Main().Session().IsOpen());
         QCOMPARE(Comms(), QList<QByteArray>());

@@ -99,6 +99,37 @@ private slots:
         QVERIFY(sent.isEmpty()); // an ILL line gets no start batch
     }
 
+    // The line's settings go back to the exchange only with the command right
+    // and after this line's SYSINFO answer: never unread, never another line's.
+    void key_table_written_only_after_it_was_read() {
+        TMemoryFace face = Face();
+        TMemoryHost host;
+        TTerminalSession s(face, face, host);
+        auto sets = [&host] {
+            int n = 0;
+            for (const TRequest& r : host.Sent)
+                if (r.Value("Type") == "SYSINFO" && r.Value("Act") == "SET") ++n;
+            return n;
+        };
+        const QByteArray answer = R"(<ans Type="SYSINFO" Act="GET" Dss="01000217" Dsc="CEC" />)";
+        s.Opened(7, 0, false, false, "SYS"); // no command right
+        s.Dispatch("SYSINFO", answer, answer);
+        QVERIFY(!s.KeyTableChanged());
+        s.Closed();
+        s.Opened(8, 0, false, true, "SYS");
+        QVERIFY(!s.CanWriteLineSettings()); // not read yet in this session
+        QVERIFY(!s.KeyTableChanged());
+        QCOMPARE(sets(), 0);
+        s.Dispatch("SYSINFO", answer, answer);
+        QVERIFY(s.KeyTableChanged());
+        QCOMPARE(sets(), 1);
+        // The next session, maybe of another line, reads its own first.
+        s.Closed();
+        s.Opened(9, 0, false, true, "SYS");
+        QVERIFY(!s.KeyTableChanged());
+        QCOMPARE(sets(), 1);
+    }
+
     void effects_after_elements() {
         TMemoryFace face = Face();
         TMemoryHost host;
