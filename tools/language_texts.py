@@ -183,6 +183,7 @@ TEXTY = [
     ("282", "No skin fits this telephone", "Pro tento telefon není vhodný vzhled", "Pre tento telefón nie je vhodný vzhľad", "Keine passende Oberfläche für dieses Telefon"),
     ("292", "Loading ...", "Načítám ...", "Načítavam ...", "Wird geladen ..."),
     ("293", "Import the phone book from the text files?\\nThe records read will be added to the tables.", "Importovat telefonní seznam z textových souborů?\\nNačtené záznamy budou přidány do tabulek.", "Importovať telefónny zoznam z textových súborov?\\nNačítané záznamy budú pridané do tabuliek.", "Telefonbuch aus den Textdateien importieren?\\nDie gelesenen Einträge werden hinzugefügt."),
+    ("294", "The settings file cannot be read. Lindar runs with the default settings and leaves the file as it is:", "Soubor nastavení nelze přečíst. Lindar poběží s výchozím nastavením a soubor ponechá, jak je:", "Súbor nastavení nemožno prečítať. Lindar pobeží s predvoleným nastavením a súbor ponechá, ako je:", "Die Einstellungsdatei kann nicht gelesen werden. Lindar läuft mit den Standardeinstellungen und lässt die Datei unverändert:"),
     ("300", "Double click: speaker on / off", "Dvojklik: hlasitý telefon zapnout / vypnout", "Dvojklik: hlasný telefón zapnúť / vypnúť", "Doppelklick: Lautsprecher ein / aus"),
     ("350", "Print", "Tisknout", "Tlačiť", "Drucken"),
     ("351", "Unknown", "Neznámý", "Neznámy", "Unbekannt"),

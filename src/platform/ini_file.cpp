@@ -3,6 +3,7 @@
 #include "platform/code_page.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -32,11 +33,19 @@ int ParseIniInteger(const QString& text, int def, bool* ok) {
 }
 
 TIniFile::TIniFile(const QString& fileName) : fileName_(fileName) {
+    if (fileName_.isEmpty() || !QFileInfo::exists(fileName_)) return;
+    existed_ = true;
     QFile file(fileName_);
-    if (!fileName_.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        existed_ = true;
-        LoadFromBytes(file.readAll());
+    if (!file.open(QIODevice::ReadOnly)) {
+        readError_ = file.errorString();
+        return;
     }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        readError_ = file.errorString();
+        return;
+    }
+    LoadFromBytes(bytes);
 }
 
 TIniFile::~TIniFile() {
@@ -244,6 +253,7 @@ void TIniFile::EraseSection(const QString& section) {
 
 bool TIniFile::UpdateFile() {
     if (!modified_ || fileName_.isEmpty()) return true;
+    if (!readError_.isEmpty()) return false; // what could not be read is not written over
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly)) return false;
     if (private_) file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -24,6 +24,9 @@ public:
 
     const QString& FileName() const { return fileName_; }
     bool Existed() const { return existed_; }
+    // Why a file that exists could not be read; empty when it was. Such a
+    // file reads as empty and is never written over.
+    const QString& ReadError() const { return readError_; }
 
     // Builds the copy in memory from text (used by the parser tests and fuzzer).
     void LoadFromBytes(const QByteArray& bytes);
@@ -76,6 +79,7 @@ private:
     bool modified_ = false;
     bool private_ = false;
     bool byteOrderMark_ = false;
+    QString readError_;
 };
 
 // Parses an integer the way the INI layer reads one: nullopt-like failure via ok.

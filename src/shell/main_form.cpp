@@ -1,5 +1,7 @@
 #include "shell/main_form.h"
 
+#include "common/message_box.h"
+#include "common/texts.h"
 #include "face/face_controller.h"
 #include "link/session.h"
 #include "link/xml_form.h"
@@ -129,6 +131,7 @@ void TFMain::ReadSettings() {
     }
     TIniFile ini(iniFileName_);
     settings_.Read(ini, existed, templateLang);
+    settingsError_ = ini.ReadError();
 }
 
 void TFMain::WriteSettings() {
@@ -163,6 +166,9 @@ void TFMain::FormInit() {
 
 void TFMain::FormInitDone() {
     if (close_ != TClose::Running) return;
+    if (!settingsError_.isEmpty())
+        OpenMessage(this, TBoxKind::Warning,
+                    Text(294) + QStringLiteral("\n\n") + iniFileName_ + u'\n' + settingsError_);
     session_->SetReady();
     initDone_ = true;
     UpdateControls();

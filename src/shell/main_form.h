@@ -157,6 +157,7 @@ private:
     QString helpFile_;
     QRect taskbarRect_;
     TMainSettings settings_;
+    QString settingsError_; // why the settings file could not be read
     bool initDone_ = false;
     bool sessionWindows_ = false;
     bool userMinimised_ = false;

@@ -2,7 +2,9 @@
 #include "platform/ini_file.h"
 #include "support/test_home.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 class TestIniFile : public QObject {
@@ -16,6 +18,21 @@ class TestIniFile : public QObject {
     }
 
 private slots:
+    // A file that is there but cannot be read (here a folder in its place)
+    // reads as empty, says why, and is never written over.
+    void unreadable_file_is_not_written_over() {
+        const QString path = home.Path() + "/unreadable.ini";
+        QVERIFY(QDir().mkpath(path));
+        TIniFile ini(path);
+        QVERIFY(ini.Existed());
+        QVERIFY(!ini.ReadError().isEmpty());
+        QCOMPARE(ini.ReadString("Main", "Lang", "eng"), QString("eng"));
+        ini.WriteString("Main", "Lang", "cz");
+        QVERIFY(!ini.UpdateFile());
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(TIniFile(home.Path() + "/missing.ini").ReadError().isEmpty());
+    }
+
     // The mark stays in front when the file is written again.
     void byte_order_mark_is_kept() {
         TIniFile ini = Parse("\xEF\xBB\xBF[Main]\r\nLang=sk\r\n");
@@ -162,12 +179,6 @@ private slots:
                  QStringLiteral("secret"));
     }
 
-    void unreadable_file_gives_defaults() {
-        TIniFile ini(home.Path()); // a folder
-        QVERIFY(!ini.Existed());
-        QCOMPARE(ini.ReadString(QStringLiteral("Main"), QStringLiteral("Lang"), QStringLiteral("eng")),
-                 QStringLiteral("eng"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

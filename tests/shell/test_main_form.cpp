@@ -1,3 +1,4 @@
+#include "common/message_box.h"
 #include "common/window_helpers.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
@@ -143,6 +144,20 @@ private slots:
                  QStringList({"+420=_", "+=00", "00420=_"}));
         QVERIFY(file.ValueExists(QStringLiteral("Line-21"), QStringLiteral("ME")));
         QVERIFY(!file.ValueExists(QStringLiteral("Main"), QStringLiteral("Trace")));
+    }
+
+    // Settings that cannot be read are told to the user, with the file and
+    // why, and are not replaced by the defaults at exit.
+    void unreadable_settings_are_told_and_kept() {
+        const QString ini = fx->IniFile();
+        QVERIFY(QDir().mkpath(ini)); // a folder where the file should be: it cannot be read
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
+        RunOnce();
+        const QStringList shown = MessageBoxHook::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith("#294"));
+        QVERIFY(shown[0].contains(ini));
+        QVERIFY(QFileInfo(ini).isDir());
     }
 
     void alt_x_closes() {
