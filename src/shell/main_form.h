@@ -65,6 +65,9 @@ public:
     TFXML* CreateLinkWindow();
     TFXML* LinkWindow() const;
 
+    // Shows the window normal and on top (the tray icon, another start).
+    void BringUp();
+
     // Shared services
     void WriteTrace(const QString& text);
     void ShowDisplayText(const QString& text, int ticks);
@@ -117,7 +120,6 @@ private:
     void ShowHelpOnHelp();
     void MinimiseByUser();
     void HideToTray();
-    void BringUp();
     int TerminalType() const;
 
     // Command surface (main_form_surface.cpp)

@@ -1,0 +1,53 @@
+#include "shell/single_instance.h"
+
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace {
+const QByteArray kRaise = QByteArrayLiteral("raise\n");
+}
+
+TSingleInstance::TSingleInstance(const QString& dataFolder, QObject* parent)
+    : QObject(parent), folder_(dataFolder), lock_(dataFolder + QStringLiteral("lindar.lock")) {
+    lock_.setStaleLockTime(0); // only a lock whose process is gone is stale
+}
+
+TSingleInstance::~TSingleInstance() {
+    if (server_) server_->close();
+}
+
+QString TSingleInstance::ServerName(const QString& dataFolder) {
+    const QByteArray hash = QCryptographicHash::hash(dataFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("lindar-") + QString::fromLatin1(hash.left(24));
+}
+
+bool TSingleInstance::Acquire() {
+    if (lock_.tryLock(0)) {
+        const QString name = ServerName(folder_);
+        QLocalServer::removeServer(name); // left by a process that died
+        server_ = new QLocalServer(this);
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server_->listen(name))
+            qWarning("Lindar: no local socket %s: %s", qPrintable(name), qPrintable(server_->errorString()));
+        connect(server_, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* peer = server_->nextPendingConnection()) {
+                connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+                connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+                    if (peer->readAll().contains(kRaise)) emit raiseRequested();
+                });
+            }
+        });
+        return true;
+    }
+    // Another process holds the folder: ask it to come up. This runs before
+    // any window exists, so a short blocking wait is all there is to it.
+    QLocalSocket socket;
+    socket.connectToServer(ServerName(folder_));
+    if (socket.waitForConnected(2000)) {
+        socket.write(kRaise);
+        socket.waitForBytesWritten(2000);
+        socket.disconnectFromServer();
+    }
+    return false;
+}
