@@ -75,6 +75,18 @@ void TNLS::OpenBytes(const QByteArray& bytes) {
     file_->LoadFromBytes(bytes);
 }
 
+QString TNLS::FilePath() const {
+    return file_ ? file_->FileName() : QString();
+}
+
+QString TNLS::FileError() const {
+    if (!file_ || file_->FileName().isEmpty() || !file_->Existed()) return QString();
+    if (!file_->ReadError().isEmpty()) return file_->ReadError();
+    if (!file_->SectionExists(QStringLiteral("Texty")))
+        return QStringLiteral("no [Texty] section: not a language file");
+    return QString();
+}
+
 void TNLS::CloseFile() {
     file_.reset();
 }

@@ -37,6 +37,10 @@ public:
     void OpenBytes(const QByteArray& bytes);
     void CloseFile();
     bool IsOpen() const { return file_ != nullptr; }
+    // The open language file's path, and why it could not be read (empty
+    // when it could, or when there is no file for the language).
+    QString FilePath() const;
+    QString FileError() const;
 
     // (Re)reads "Texty", "ParamHintRange", "Sort", "Upper" and "Double" from
     // the open file and resets the range cache. Without a file all are empty.

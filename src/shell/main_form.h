@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSet>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -159,7 +160,9 @@ private:
     QString helpFile_;
     QRect taskbarRect_;
     TMainSettings settings_;
-    QString settingsError_; // why the settings file could not be read
+    QString settingsError_;         // why the settings file could not be read
+    bool skinErrorShown_ = false;   // a skin picture that could not be read was told
+    QStringList toldLanguageFiles_; // language files that could not be read, told once
     bool initDone_ = false;
     bool sessionWindows_ = false;
     bool userMinimised_ = false;

@@ -1,6 +1,7 @@
 // The main form's phone face: the skin slots and the face behaviour over them.
 #include "shell/main_form.h"
 
+#include "common/message_box.h"
 #include "common/texts.h"
 #include "face/display_clock.h"
 #include "face/face_controller.h"
@@ -129,6 +130,9 @@ void TFMain::CreateSkins() {
         connect(skins.Slot(i), &TSkin::PictureError, this, [this](const QString& error) {
             WriteTrace(QStringLiteral("Skin: ") + error);
             qWarning("Lindar: %s", qPrintable(error));
+            // The user hears of it once a run, in words: which picture and why.
+            if (std::exchange(skinErrorShown_, true) || close_ != TClose::Running) return;
+            OpenMessage(this, TBoxKind::Warning, Text(295) + QStringLiteral("\n\n") + error);
         });
     connect(&skins, &TSkinSet::DisplayOnly, this, [this] {
         if (session_ && session_->State().ILL) return;

@@ -2,6 +2,7 @@
 // applying a language to the main window, its menus and the other windows.
 #include "shell/main_form.h"
 
+#include "common/message_box.h"
 #include "common/texts.h"
 #include "nls/form_translator.h"
 #include "nls/nls.h"
@@ -51,6 +52,15 @@ void TFMain::ApplyLanguage(const QString& code, bool startup) {
     settings_.Lang = code;
     nls_->SetLanguage(code);
     nls_->LoadTexts();
+    // A language file that cannot be read is told once, in words.
+    const QString error = nls_->FileError();
+    if (!error.isEmpty() && !toldLanguageFiles_.contains(nls_->FilePath())) {
+        toldLanguageFiles_ << nls_->FilePath();
+        QString intro = Text(296);
+        if (intro.isEmpty()) intro = QStringLiteral("The language file cannot be read:");
+        OpenMessage(this, TBoxKind::Warning,
+                    intro + QStringLiteral("\n\n") + nls_->FilePath() + u'\n' + error);
+    }
     TranslateForm(*nls_, this, false);
     TranslateMenu(*nls_, mainMenu_->actions());
     TranslateMenu(*nls_, popupMenu_->actions());

@@ -1,5 +1,6 @@
 // The main window's languages: the language submenus, applying a language
 // to the main window, its menus and the open windows, the help page.
+#include "common/message_box.h"
 #include "common/texts.h"
 #include "nls/nls.h"
 #include "platform/folders.h"
@@ -265,6 +266,29 @@ private slots:
         QCOMPARE(Child("PopupOpen")->text(), QString("Öffnen"));
         // No German help page here: the English one is chosen.
         QCOMPARE(QFileInfo(main->HelpFile()).fileName(), QString("Torvdeng.html"));
+    }
+
+    // A language file that cannot be read is told once, with the file and why;
+    // the other languages still work.
+    void unreadable_language_file_is_told_once() {
+        QTemporaryDir install;
+        QVERIFY(QFile::copy(InstallDir() + "/LindarLg.eng", install.path() + "/LindarLg.eng"));
+        QVERIFY(WriteFile(install.path() + "/LindarLg.sk", "garbage without sections\n"));
+        const QByteArray saved = qgetenv("LINDAR_INSTALL_DIR");
+        qputenv("LINDAR_INSTALL_DIR", install.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("LINDAR_INSTALL_DIR", saved); });
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
+        Start("eng");
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
+        for (int i = 0; i < 2; ++i)
+            LanguageItem(Menu("PopupLanguageMenu"), "sk")->trigger();
+        const QStringList shown = MessageBoxHook::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].contains("LindarLg.sk"));
+        QVERIFY(shown[0].contains("not a language file"));
+        LanguageItem(Menu("PopupLanguageMenu"), "eng")->trigger();
+        QCOMPARE(Text(100), QString("Error"));
+        QVERIFY(MessageBoxHook::TakeShown().isEmpty());
     }
 };
 

@@ -178,7 +178,6 @@ private slots:
         QCOMPARE(TIniFile(path).ReadString(QStringLiteral("USR"), QStringLiteral("Pass"), QString()),
                  QStringLiteral("secret"));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestIniFile)

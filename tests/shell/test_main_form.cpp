@@ -1,5 +1,7 @@
 #include "common/message_box.h"
 #include "common/window_helpers.h"
+#include "face/face_controller.h"
+#include "face/skin_set.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
@@ -158,6 +160,21 @@ private slots:
         QVERIFY(shown[0].startsWith("#294"));
         QVERIFY(shown[0].contains(ini));
         QVERIFY(QFileInfo(ini).isDir());
+    }
+
+    // A skin picture that cannot be read is told once, naming the picture.
+    void broken_skin_picture_is_told() {
+        const QString installed = InstallDir() + "/Skins/Economy.skn";
+        QByteArray skn = ReadFile(installed);
+        QVERIFY(skn.contains("Background=Economy.png"));
+        skn.replace("Background=Economy.png", "Background=Missing.png");
+        QVERIFY(WriteFile(Folders::DataFolderOf("Lindar") + "Skins/Economy.skn", skn));
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
+        RunOnce([](TFMain& m) { QTRY_VERIFY(!m.Face().Skins().Changing()); });
+        const QStringList shown = MessageBoxHook::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith("#295"));
+        QVERIFY(shown[0].contains("Missing.png"));
     }
 
     void alt_x_closes() {
