@@ -100,6 +100,27 @@ private slots:
         QVERIFY(!none.ok);
     }
 
+    // A login asked for while the plain password is still being moved to the
+    // store goes out once the store has taken it, with that password.
+    void login_waits_for_the_store_and_then_goes_out() {
+        TLoginSettings login;
+        login.User = "demo";
+        login.Pass = "s3cret";
+        login.Line = "21";
+        TSession session(login, QString(), "Lindar7/USR/Pass");
+        session.Link().Trace.ShowLive = true;
+        session.RequestOpen(true); // the store's job has not ended yet
+        auto opens = [&session] {
+            int n = 0;
+            for (const QString& line : session.Link().Trace.Lines())
+                if (line.startsWith("<req Type=\"OPEN\"")) ++n;
+            return n;
+        };
+        QCOMPARE(opens(), 0);
+        QTRY_COMPARE(opens(), 1);
+        QVERIFY(session.PasswordInStore());
+    }
+
     // A plain password in the INI moves to the store; the next start logs in
     // with the stored one, and the INI never gets it back.
     void ini_password_moves_to_the_store() {
