@@ -224,6 +224,27 @@ private slots:
         QVERIFY(link.Trace.Lines().join("\n").contains("dropped"));
     }
 
+    // The closing unit of an opening that was dropped (too long) is dropped
+    // and traced: it must not become the pending opening of what follows.
+    void stray_closing_unit_is_dropped() {
+        TPbxSim sim;
+        QVERIFY(sim.Listen(QHostAddress::LocalHost));
+        TFakeHost host;
+        TLink link(&host);
+        Point(link, sim.Port());
+        QStringList answers;
+        link.PbxInfoHandler = [&answers](const QByteArray& text, const QByteArray&) {
+            answers << QString::fromLatin1(Veld::GetAttribute(text, "Ret"));
+        };
+        QSignalSpy connected(&sim, &TPbxSim::clientConnected);
+        link.OpenLink(true);
+        QVERIFY(connected.wait());
+        sim.SendAll("<ans Type=\"PBXINFO\" Ret=\"OK\" Big=\"" + QByteArray(9000, 'x') + "\">" +
+                    "<port Port=\"IL1\" /></ans>\r\n<ans Type=\"PBXINFO\" Ret=\"NEXT\" />");
+        QTRY_VERIFY(answers.contains("NEXT"));
+        QVERIFY(link.Trace.Lines().join("\n").contains("a closing unit without its opening was dropped"));
+    }
+
     // A handler that runs a modal loop pauses reading: no unit is dispatched inside it.
     void modal_handler_pauses_dispatch() {
         TPbxSim sim;

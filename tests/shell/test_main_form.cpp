@@ -97,6 +97,11 @@ private slots:
             // Without a session the session buttons are off.
             QVERIFY(!Child<QToolButton>(m, "SpeedButtonClose")->isEnabled());
             QVERIFY(!Child<QToolButton>(m, "SpeedButtonHist")->isEnabled());
+            // The accounts and log buttons are on the tool bar, off until their windows exist.
+            for (const char* name : {"SpeedButtonAcc", "SpeedButtonLog"}) {
+                QVERIFY2(Child<QToolButton>(m, name)->isVisibleTo(&m), name);
+                QVERIFY2(!Child<QToolButton>(m, name)->isEnabled(), name);
+            }
             QVERIFY(!Child<QToolButton>(m, "SpeedButtonDbf")->isVisibleTo(&m));
             // F1 opens the help page of the language.
             QVERIFY(m.HelpFile().endsWith(QStringLiteral("Torvdeng.html")));
