@@ -1,6 +1,7 @@
 #include "common/message_box.h"
 
 #include "common/texts.h"
+#include "common/window_helpers.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -94,6 +95,10 @@ void OpenMessage(QWidget* parent, TBoxKind kind, const QString& text, QMessageBo
     auto* box = new QMessageBox(IconOf(kind), Caption(kind, caption), text, buttons, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Over the part of the owner the user looks at (the phone face), not
+    // the middle of a wider window.
+    box->adjustSize();
+    CenterForm(parent, box);
     QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
         if (done)
             done(box->standardButton(box->clickedButton()) == QMessageBox::NoButton

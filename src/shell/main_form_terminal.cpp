@@ -56,6 +56,8 @@ TMainTerminal::TMainTerminal(TFMain* form) : QObject(form), form_(form), iniFile
     connect(&form->Nls(), &TNLS::LanguageApplied, this, [this] {
         Session->Pbx.SetDefaultName(form_->Settings().Lang);
         Session->RedrawKeyLabels();
+        // The status line speaks the new language at once, not at the next event.
+        if (Session->Commands.SessionOpen) Session->View.ShowStatus(Session->View.StatusMode, QString());
     });
     // The terminal elements of the dispatch, and the model part of PBXINFO.
     TLink& link = form->Session().Link();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
@@ -237,6 +238,34 @@ private slots:
         QTest::keyClick(&fx->Link(), Qt::Key_6, {}, -1);
         QTRY_COMPARE(fx->Requests("COMM").size(), before + 2);
         QCOMPARE(Veld::GetAttribute(fx->Requests("COMM").last(), "Num"), QByteArray("6"));
+    }
+
+    // After a language switch the status line speaks the new language at once.
+    void language_switch_redraws_the_status_line() {
+        TProgramOptions o;
+        o.numberedTexts = false;
+        o.extraIni = "[Main]\nLang=eng\n";
+        fx->Start(o);
+        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_COMPARE(FaceText("LabelSTAT"), QString("Idle"));
+        Main().ApplyLanguage("cz", false);
+        QCOMPARE(FaceText("LabelSTAT"), QString("Klid"));
+    }
+
+    // A message box stands over the phone face, not the middle of the wider window.
+    void message_box_over_the_face() {
+        LoginWith(QString());
+        MessageBoxHook::Reset(); // a real box this time
+        OpenMessage(&Main(), TBoxKind::Warning, "over the face");
+        QMessageBox* box = Main().findChild<QMessageBox*>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        const QRect face = Main().CenteringRect().translated(Main().pos());
+        const QPoint centre = box->geometry().center();
+        QVERIFY2(qAbs(centre.x() - face.center().x()) <= 2,
+                 qPrintable(QString("%1 vs %2").arg(centre.x()).arg(face.center().x())));
+        box->close();
+        MessageBoxHook::SetNextAnswers({});
     }
 };
 
