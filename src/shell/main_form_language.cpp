@@ -44,14 +44,26 @@ void TFMain::BuildLanguageMenu() {
     }
 }
 
-void TFMain::ApplyLanguage(const QString& code, bool startup) {
+void TFMain::ApplyLanguage(const QString& asked, bool startup) {
+    const QString wanted = asked; // asked may be the setting this changes
+    // A language without a file would leave every text blank: English stands in.
+    QString code = wanted;
+    nls_->SetLanguage(code);
+    const bool missing = nls_->FilePath().isEmpty() && code != u"eng";
+    if (missing) {
+        code = QStringLiteral("eng");
+        nls_->SetLanguage(code);
+    }
     for (QMenu* menu : {mainLanguageMenu_, languageMenu_})
         if (menu)
             for (QAction* item : menu->actions())
                 item->setChecked(item->text() == code);
     settings_.Lang = code;
-    nls_->SetLanguage(code);
     nls_->LoadTexts();
+    if (missing && !toldLanguageFiles_.contains(wanted)) {
+        toldLanguageFiles_ << wanted;
+        OpenMessage(this, TBoxKind::Warning, Text(297).arg(wanted));
+    }
     // A language file that cannot be read is told once, in words.
     const QString error = nls_->FileError();
     if (!error.isEmpty() && !toldLanguageFiles_.contains(nls_->FilePath())) {

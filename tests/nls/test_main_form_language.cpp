@@ -108,15 +108,21 @@ private slots:
                             << "Chyba";
         QTest::newRow("eng") << "eng" << QStringList{"eng"} << "Open"
                              << "Error";
-        QTest::newRow("unknown") << "xx" << QStringList{} << "Open"
-                                 << "";
+        QTest::newRow("unknown: English stands in") << "xx" << QStringList{"eng"} << "Open"
+                                                    << "Error";
     }
     void start_up() {
         QFETCH(QString, lang);
         QFETCH(QStringList, checked);
         QFETCH(QString, open);
         QFETCH(QString, error);
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
         Start(lang);
+        // A language without a file is told once.
+        const QStringList told = MessageBoxHook::TakeShown();
+        QCOMPARE(told.size(), lang == "xx" ? 1 : 0);
+        if (lang == "xx")
+            QVERIFY2(told[0].contains("\"xx\"") && told[0].contains("English"), qPrintable(told[0]));
         QCOMPARE(Captions(Menu("PopupLanguageMenu")), (QStringList{"cz", "de", "eng", "sk"}));
         QCOMPARE(Captions(Menu("LanguageSel")), Captions(Menu("PopupLanguageMenu")));
         QCOMPARE(Checked(Menu("PopupLanguageMenu")), checked);
