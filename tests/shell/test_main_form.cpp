@@ -227,6 +227,7 @@ private slots:
         const QString prefix = fx->Home().Path() + QStringLiteral("/usr/");
         QVERIFY(WriteFile(prefix + "share/lindar/" + QCoreApplication::applicationName() + ".inx",
                           "[Main]\r\nLang=de\r\n"));
+        QVERIFY(QFile::copy(InstallDir() + "/LindarLg.de", prefix + "share/lindar/LindarLg.de"));
         QVERIFY(QDir().mkpath(prefix + "bin"));
         const QByteArray install = qgetenv("LINDAR_INSTALL_DIR");
         qunsetenv("LINDAR_INSTALL_DIR");
