@@ -163,9 +163,9 @@ void TLink::SocketError() {
 
 void TLink::LinkBroken() {
     Connected = false;
+    ReconnectMode = true; // the session's end already knows the link comes back
     HandleClose(QByteArray("Ret=\"CLOSESRV\""));
     CloseLink();
-    ReconnectMode = true;
     if (!stopped_) TimerReopen->start();
 }
 

@@ -170,6 +170,7 @@ void TFMain::FormInitDone() {
         OpenMessage(this, TBoxKind::Warning,
                     Text(294) + QStringLiteral("\n\n") + iniFileName_ + u'\n' + settingsError_);
     session_->SetReady();
+    ShowLinkState();
     initDone_ = true;
     UpdateControls();
     emit initialised();

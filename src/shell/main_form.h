@@ -137,6 +137,8 @@ private:
     void SessionOpened();
     void SessionClosed(const QByteArray& reason, bool wait);
     void OpenRefused(const QString& message);
+    // Without a session the status line tells the link's state in words.
+    void ShowLinkState();
     // A box about an answer: the next units wait until it is answered.
     void ShowSessionBox(int kind, const QString& text, int buttons, std::function<void(int)> answered);
 
@@ -161,6 +163,7 @@ private:
     QRect taskbarRect_;
     TMainSettings settings_;
     QString settingsError_;         // why the settings file could not be read
+    QString refusal_;               // why the last login was refused
     bool skinErrorShown_ = false;   // a skin picture that could not be read was told
     QStringList toldLanguageFiles_; // language files that could not be read, told once
     bool initDone_ = false;

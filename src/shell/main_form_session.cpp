@@ -34,6 +34,27 @@ void TFMain::ConnectSession() {
     connect(session_, &TSession::openRefused, this, &TFMain::OpenRefused);
     connect(session_, &TSession::opened, this, &TFMain::SessionOpened);
     connect(session_, &TSession::closed, this, &TFMain::SessionClosed);
+    // Without a session the status line says why.
+    connect(session_, &TSession::connected, this, [this] {
+        refusal_.clear();
+        ShowLinkState();
+    });
+    connect(&session_->Link(), &TLink::connectFailed, this, &TFMain::ShowLinkState);
+}
+
+void TFMain::ShowLinkState() {
+    if (!labelStat_ || session_->IsOpen() || close_ != TClose::Running) return;
+    const TLink& link = session_->Link();
+    QString text;
+    if (!refusal_.isEmpty())
+        text = Text(286) + refusal_;
+    else if (link.Connected)
+        text = Text(285);
+    else if (link.ReconnectMode)
+        text = Text(284);
+    else
+        text = Text(283);
+    labelStat_->setText(text);
 }
 
 void TFMain::ShowSessionBox(int kind, const QString& text, int buttons, std::function<void(int)> answered) {
@@ -47,12 +68,15 @@ void TFMain::ShowSessionBox(int kind, const QString& text, int buttons, std::fun
 }
 
 void TFMain::OpenRefused(const QString& message) {
+    refusal_ = message;
+    ShowLinkState();
     ShowSessionBox(int(TBoxKind::Error), message, QMessageBox::Ok, {});
 }
 
 void TFMain::SessionOpened() {
     const TSessionState& state = session_->State();
     const QString line = settings_.Login.Line;
+    refusal_.clear();
     faceCtl_->SessionChanged(true);
     sound_->PlaySound(settings_.SoundOpen);
     ShowDisplayText(Text(280) + kDisplayTail, 3);
@@ -81,6 +105,7 @@ void TFMain::SessionClosed(const QByteArray& reason, bool wait) {
     for (QLabel* label : {labelClock_, labelStat_})
         if (label) label->clear();
     ShowDisplayText(Text(281) + kDisplayTail, 3);
+    ShowLinkState();
     DestroySessionWindows();
     // At exit the close sound is played to its end by the closing itself.
     if (!wait && close_ == TClose::Running) sound_->PlaySound(settings_.SoundClose);

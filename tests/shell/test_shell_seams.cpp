@@ -267,6 +267,28 @@ private slots:
         box->close();
         MessageBoxHook::SetNextAnswers({});
     }
+
+    // Without a session the face says why: no exchange, a refused login, a
+    // lost connection being made again; logged in, the line's own texts.
+    void status_line_without_a_session() {
+        TProgramOptions o;
+        o.port = UnusedPort();
+        o.pass = "wrong";
+        fx->Start(o);
+        QTRY_VERIFY(!Main().Face().Skins().Changing());
+        QTRY_COMPARE(FaceText("LabelSTAT"), QString("#283"));
+        fx->Stop();
+        o.port = 0;
+        fx->Start(o); // the exchange refuses the password
+        QTRY_COMPARE(FaceText("LabelSTAT"), QString("#286#209"));
+        fx->Stop();
+        o.pass = "1234";
+        fx->Start(o);
+        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_COMPARE(FaceText("LabelSTAT"), QString("#1003"));
+        fx->Exchange().Command("restart 3000");
+        QTRY_COMPARE(FaceText("LabelSTAT"), QString("#284"));
+    }
 };
 
 QTEST_MAIN(TestShellSeams)
