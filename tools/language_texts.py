@@ -191,6 +191,7 @@ TEXTY = [
     ("295", "A picture of the phone face cannot be read; that part of the face stays empty:", "Obrázek vzhledu telefonu nelze přečíst; tato část zůstane prázdná:", "Obrázok vzhľadu telefónu nemožno prečítať; táto časť zostane prázdna:", "Ein Bild der Telefonansicht kann nicht gelesen werden; dieser Teil bleibt leer:"),
     ("296", "The language file cannot be read; its texts are missing:", "Jazykový soubor nelze přečíst; jeho texty chybí:", "Jazykový súbor nemožno prečítať; jeho texty chýbajú:", "Die Sprachdatei kann nicht gelesen werden; ihre Texte fehlen:"),
     ("297", "There is no language file for \"%1\"; English is used.", "Pro jazyk \"%1\" není jazykový soubor; použije se angličtina.", "Pre jazyk \"%1\" nie je jazykový súbor; použije sa angličtina.", "Für die Sprache \"%1\" gibt es keine Sprachdatei; Englisch wird verwendet."),
+    ("298", "No picture of the telephone was found in the skins folder:", "Ve složce vzhledů nebyl nalezen obrázek telefonu:", "V priečinku vzhľadov sa nenašiel obrázok telefónu:", "Im Ordner der Ansichten wurde kein Bild des Telefons gefunden:"),
     ("300", "Double click: speaker on / off", "Dvojklik: hlasitý telefon zapnout / vypnout", "Dvojklik: hlasný telefón zapnúť / vypnúť", "Doppelklick: Lautsprecher ein / aus"),
     ("350", "Print", "Tisknout", "Tlačiť", "Drucken"),
     ("351", "Unknown", "Neznámý", "Neznámy", "Unbekannt"),

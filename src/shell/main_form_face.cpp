@@ -134,6 +134,14 @@ void TFMain::CreateSkins() {
             if (std::exchange(skinErrorShown_, true) || close_ != TClose::Running) return;
             OpenMessage(this, TBoxKind::Warning, Text(295) + QStringLiteral("\n\n") + error);
         });
+    // A face without its telephone picture is an empty strip: say where none was found.
+    connect(&skins, &TSkinSet::SkinsChanged, this, [this] {
+        if (!imageBg_ || !imageBg_->pixmap().isNull() || std::exchange(skinErrorShown_, true) ||
+            close_ != TClose::Running)
+            return;
+        OpenMessage(this, TBoxKind::Warning,
+                    Text(298) + QStringLiteral("\n\n") + Folders::InstallFolder() + QStringLiteral("Skins/"));
+    });
     connect(&skins, &TSkinSet::DisplayOnly, this, [this] {
         if (session_ && session_->State().ILL) return;
         savedTexts_.disp = Text(282);

@@ -167,6 +167,20 @@ private slots:
         QVERIFY(QFileInfo(ini).isDir());
     }
 
+    // An installation without skins says so instead of showing an empty strip.
+    void no_skins_is_told() {
+        const QByteArray install = qgetenv("LINDAR_INSTALL_DIR");
+        QTemporaryDir bare;
+        qputenv("LINDAR_INSTALL_DIR", bare.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] { qputenv("LINDAR_INSTALL_DIR", install); });
+        MessageBoxHook::TakeShown();
+        RunOnce([](TFMain& m) { QTRY_VERIFY(!m.Face().Skins().Changing()); });
+        const QStringList shown = MessageBoxHook::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].startsWith("#298"));
+        QVERIFY(shown[0].contains(bare.path()));
+    }
+
     // A skin picture that cannot be read is told once, naming the picture.
     void broken_skin_picture_is_told() {
         const QString installed = InstallDir() + "/Skins/Economy.skn";
