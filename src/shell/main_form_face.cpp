@@ -169,8 +169,17 @@ void TFMain::ChooseSkins(bool force) {
 }
 
 void TFMain::ClockTick() {
-    const TClockTick t = ::ClockTick(clockTicks_, session_ && session_->IsOpen(), QTime::currentTime());
-    if (t.clearDisplay && labelDisp_) labelDisp_->clear();
+    const bool open = session_ && session_->IsOpen();
+    const TClockTick t = ::ClockTick(clockTicks_, open, QTime::currentTime());
+    if (t.clearDisplay && labelDisp_) {
+        labelDisp_->clear();
+        // Logged in and nothing from the exchange on the display yet: the line.
+        const TTerminalSession* term = terminal_ ? terminal_->Session : nullptr;
+        const TPortDesc* own = term ? term->Pbx.OwnPortDesc() : nullptr;
+        if (open && own && term->View.ShownNumber.isEmpty() &&
+            (term->View.CallState.isEmpty() || term->View.CallState == u"REL"))
+            labelDisp_->setText(QString(own->Num + u' ' + own->Name).trimmed());
+    }
     if (t.showClock && labelClock_) labelClock_->setText(t.clock);
 }
 

@@ -289,6 +289,15 @@ private slots:
         fx->Exchange().Command("restart 3000");
         QTRY_COMPARE(FaceText("LabelSTAT"), QString("#284"));
     }
+
+    // Logged in and idle, the display shows the line once the greeting has
+    // gone, until the exchange writes its own texts there.
+    void idle_face_shows_the_line() {
+        LoginWith(QString());
+        QTRY_COMPARE_WITH_TIMEOUT(FaceText("LabelDISP"), QString("21 Reception"), 8000);
+        fx->Exchange().Command("ring 21 0601234567 \"Alpha\"");
+        QTRY_COMPARE(FaceText("LabelDISP"), QString("Alpha"));
+    }
 };
 
 QTEST_MAIN(TestShellSeams)
