@@ -1,9 +1,7 @@
 #include "link/xml_form.h"
 #include "phonebook/phonebook_cli.h"
 #include "platform/folders.h"
-#include "platform/instance_name.h"
 #include "platform/quit_signals.h"
-#include "platform/registry_store.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
 #include "shell/single_instance.h"
@@ -32,14 +30,11 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         // One program per data folder: a second start brings the first one up.
-        TRegistry registry;
-        const QString dataFolder =
-            Folders::DataFolderOf(FindInstanceName(registry, Folders::ExecutableFolder()));
-        Folders::MakePrivateFolder(dataFolder);
-        TSingleInstance instance(dataFolder);
+        const QString instanceName = TFMain::FindInstance();
+        TSingleInstance instance(Folders::DataFolderOf(instanceName));
         if (!instance.Acquire()) return 0;
         // The whole-run forms, in this order; the main form frees the others.
-        auto main = std::make_unique<TFMain>();
+        auto main = std::make_unique<TFMain>(instanceName);
         QObject::connect(&instance, &TSingleInstance::raiseRequested, main.get(), &TFMain::BringUp);
         main->CreateLinkWindow(); // starts connecting
         new TFAbout(main.get());

@@ -100,10 +100,8 @@ void OpenMessage(QWidget* parent, TBoxKind kind, const QString& text, QMessageBo
     box->adjustSize();
     CenterForm(parent, box);
     QObject::connect(box, &QMessageBox::finished, box, [box, done = std::move(done)](int) {
-        if (done)
-            done(box->standardButton(box->clickedButton()) == QMessageBox::NoButton
-                     ? QMessageBox::Cancel
-                     : box->standardButton(box->clickedButton()));
+        const QMessageBox::StandardButton b = box->standardButton(box->clickedButton());
+        if (done) done(b == QMessageBox::NoButton ? QMessageBox::Cancel : b);
     });
     box->open();
 }

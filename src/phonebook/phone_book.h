@@ -48,6 +48,8 @@ public:
     // Opens the four tables of folder, creating the ones that are missing.
     // A table that exists but cannot be read (or lacks a field the phone book
     // needs) is left untouched: nothing is opened and OpenError() names it.
+    // It waits (up to kSwapWaitMs) for an import swapping the tables: for the
+    // command line and tools; the program opens with OpenTablesInBackground.
     bool OpenTables(const QString& folder);
     // The same on the worker thread: the tables are read there and taken in
     // on this object's thread, then Opened tells how it went (OpenError()

@@ -19,7 +19,9 @@ extern void (*BeforeStep)(int step);
 class TFolderLock {
 public:
     enum TMode { Shared, Exclusive };
-    // Waits up to waitMs for the lock; Held() tells whether it was had.
+    // Waits up to waitMs for the lock, polling; Held() tells whether it was
+    // had. Only off the GUI thread with a wait (the program's opening runs on
+    // a worker; its rereads ask with 0).
     TFolderLock(const QString& folder, TMode mode, int waitMs);
     ~TFolderLock();
     TFolderLock(const TFolderLock&) = delete;

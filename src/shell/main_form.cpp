@@ -34,7 +34,13 @@
 
 TFMain* FMain = nullptr;
 
-TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::Window) {
+QString TFMain::FindInstance() {
+    TRegistry registry;
+    return FindInstanceName(registry, Folders::ExecutableFolder());
+}
+
+TFMain::TFMain(const QString& instanceName, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window), instanceName_(instanceName) {
     FMain = this;
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("K7 PBX Lindar"));
@@ -65,8 +71,6 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint | Qt::
     }
 
     // The data folder of this installation.
-    TRegistry registry;
-    instanceName_ = FindInstanceName(registry, Folders::ExecutableFolder());
     dataFolder_ = Folders::DataFolderOf(instanceName_);
     Folders::MakePrivateFolder(dataFolder_);
     iniFileName_ = dataFolder_ + Folders::ExecutableBaseName() + QStringLiteral(".ini");

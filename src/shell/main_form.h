@@ -42,7 +42,11 @@ inline constexpr QEvent::Type WM_SHOWPHONEBOOK = QEvent::Type(0x8191);
 class TFMain : public QWidget, public TCenteringOwner {
     Q_OBJECT
 public:
-    explicit TFMain(QWidget* parent = nullptr);
+    // instanceName: this installation's (FindInstance), found once by the caller.
+    explicit TFMain(const QString& instanceName, QWidget* parent = nullptr);
+    explicit TFMain(QWidget* parent = nullptr) : TFMain(FindInstance(), parent) {}
+    // The name of this installation's data folder, from the registry store.
+    static QString FindInstance();
     ~TFMain() override;
 
     // State of the run

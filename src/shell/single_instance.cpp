@@ -1,5 +1,7 @@
 #include "shell/single_instance.h"
 
+#include "platform/folders.h"
+
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -23,6 +25,7 @@ QString TSingleInstance::ServerName(const QString& dataFolder) {
 }
 
 bool TSingleInstance::Acquire() {
+    Folders::MakePrivateFolder(folder_); // where the lock lies
     if (lock_.tryLock(0)) {
         const QString name = ServerName(folder_);
         QLocalServer::removeServer(name); // left by a process that died
