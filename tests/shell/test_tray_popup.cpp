@@ -1,7 +1,6 @@
 #include "face/face_controller.h"
 #include "link/codec.h"
 #include "link/session.h"
-#include "link/xml_form.h"
 #include "pbx_sim.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
@@ -9,13 +8,23 @@
 #include "support/program_fixture.h"
 #include "terminal/terminal_session.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
+
+// The tops a window took, in order.
+class TMoves : public QObject {
+public:
+    QList<int> tops;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Move) tops << static_cast<QWidget*>(o)->y();
+        return false;
+    }
+};
 
 // The call popup through the program and the stand-in exchange: a ring
 // shows it, its buttons reach the exchange, the end of the call takes it away.
@@ -68,11 +77,18 @@ private slots:
         Main().showMinimized();
         QTRY_VERIFY(Main().isMinimized());
         QVERIFY(!Popup().isVisible());
+        TMoves moves;
+        Popup().installEventFilter(&moves);
 
         RingAndWaitForPopup();
         QVERIFY(Main().isMinimized()); // the popup instead of the phone face
         const QRect free = Main().screen()->availableGeometry();
         QCOMPARE(Popup().geometry(), Popup().FinalGeometry());
+        // It slid up from the foot of the free area.
+        QVERIFY2(moves.tops.size() > 3, qPrintable(QString::number(moves.tops.size())));
+        QVERIFY(moves.tops.first() > Popup().FinalGeometry().top());
+        QCOMPARE(moves.tops.last(), Popup().FinalGeometry().top());
+        QVERIFY(std::is_sorted(moves.tops.rbegin(), moves.tops.rend()));
         QCOMPARE(Popup().geometry().bottomRight(), free.bottomRight());
         QCOMPARE(Popup().LabelDisp->text(), Main().findChild<QLabel*>("LabelDISP")->text());
         QVERIFY(!Popup().LabelDisp->text().isEmpty());
