@@ -8,8 +8,12 @@
 #include "support/program_fixture.h"
 #include "terminal/terminal_session.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -127,6 +131,20 @@ private slots:
         QCOMPARE(Comms("CANC").size(), 1);
     }
 
+    // The popup comes up on the screen that holds the phone face.
+    void popup_on_the_screen_of_the_face() {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), 2);
+        LoginWith("Hiding=2\nRingActivate=1\n");
+        QScreen* right = screens[1];
+        QVERIFY(right != QGuiApplication::primaryScreen());
+        Main().move(right->geometry().topLeft() + QPoint(50, 50));
+        QTRY_COMPARE(Main().screen(), right);
+        RingAndWaitForPopup();
+        QCOMPARE(Popup().screen(), right);
+        QCOMPARE(Popup().geometry().bottomRight(), right->availableGeometry().bottomRight());
+    }
+
     // The phone button brings the phone face up and the popup down.
     void phone_button_restores_the_face() {
         LoginWith("Hiding=2\nRingActivate=1\n");
@@ -158,5 +176,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTrayPopup)
+// Two screens side by side, so that the popup's screen can be told.
+int main(int argc, char* argv[]) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath("screens.json");
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write(R"({"screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96},
+        {"name": "right", "x": 1024, "y": 0, "width": 1280, "height": 1024, "logicalDpi": 96}]})");
+    f.close();
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestTrayPopup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_tray_popup.moc"
