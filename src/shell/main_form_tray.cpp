@@ -2,13 +2,11 @@
 // terminal's call view and the session, the window activation shows and
 // hides it, and its buttons become terminal commands. Where the window system
 // does not let a program place its windows, a desktop notification stands in.
-#include "common/texts.h"
 #include "face/desktop_notifier.h"
 #include "face/face_controller.h"
 #include "link/session.h"
 #include "nls/nls.h"
 #include "platform/code_page.h"
-#include "shell/about_form.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tray_info_form.h"
@@ -79,7 +77,7 @@ TFTrayInfo* TFMain::TrayInfo() const {
 }
 
 void TFMain::SetTrayCaption(const QString& model) {
-    if (trayInfo_) trayInfo_->setWindowTitle(TrayCaption(ModelDisplayName(model), Text(269)));
+    if (trayInfo_) trayInfo_->SetTrayCaption(model);
 }
 
 void TFMain::UpdateTrayButtons() {

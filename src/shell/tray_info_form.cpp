@@ -3,6 +3,7 @@
 #include "common/texts.h"
 #include "nls/form_translator.h"
 #include "platform/tag.h"
+#include "shell/about_form.h"
 #include "shell/tool_icons.h"
 
 #include <QGuiApplication>
@@ -247,10 +248,16 @@ void TFTrayInfo::ShowHints() {
     }
 }
 
+void TFTrayInfo::SetTrayCaption(const QString& model) {
+    model_ = model;
+    setWindowTitle(TrayCaption(ModelDisplayName(model), Text(269)));
+}
+
 void TFTrayInfo::Retranslate() {
     for (auto [button, hint] : hints_.asKeyValueRange())
         button->setToolTip(hint);
     TranslateForm(this, true);
+    SetTrayCaption(model_);
     hints_.clear();
     for (QLabel* b : {ImageSPK, ImageRefuse, ImageCancel, ImagePhone, ImageDBF})
         hints_.insert(b, b->toolTip());

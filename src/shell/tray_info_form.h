@@ -51,6 +51,8 @@ public:
     bool Sliding() const;
     // Where the last slide in ends.
     QRect FinalGeometry() const { return final_; }
+    // The caption names the exchange's model (its code from PBXINFO).
+    void SetTrayCaption(const QString& model);
     // In the language of the moment.
     void Retranslate();
 
@@ -76,6 +78,7 @@ private:
     QHash<QLabel*, QString> hints_; // the translated hints, without the reason a button is off
     QVariantAnimation* slide_ = nullptr;
     bool slidingOut_ = false;
+    QString model_;
     QPoint start_;
     QRect final_;
 };

@@ -2,6 +2,7 @@
 #include "link/codec.h"
 #include "link/session.h"
 #include "pbx_sim.h"
+#include "scenario.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tray_info_form.h"
@@ -143,6 +144,14 @@ private slots:
         RingAndWaitForPopup();
         QCOMPARE(Popup().screen(), right);
         QCOMPARE(Popup().geometry().bottomRight(), right->availableGeometry().bottomRight());
+    }
+
+    // The caption names the exchange's model once it is known.
+    void caption_names_the_model() {
+        fx.reset(); // one fixture at a time: each has its home
+        fx = std::make_unique<TProgramFixture>([](TScenario& s) { s.Model = "TAVO"; });
+        LoginWith(QString());
+        QTRY_COMPARE(Popup().windowTitle(), QString("K7 PBX Lindar#269K7 TORVA Tavo"));
     }
 
     // The phone button brings the phone face up and the popup down.
