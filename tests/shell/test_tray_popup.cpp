@@ -154,6 +154,16 @@ private slots:
         QTRY_COMPARE(Popup().windowTitle(), QString("K7 PBX Lindar#269K7 TORVA Tavo"));
     }
 
+    // A lost link closes the session: no call to answer is left on screen.
+    void lost_link_takes_the_popup_away() {
+        LoginWith("Hiding=2\nRingActivate=1\n");
+        RingAndWaitForPopup();
+        fx->Exchange().Command("drop");
+        QTRY_VERIFY(!Main().Session().IsOpen());
+        QTRY_VERIFY(!Popup().isVisible());
+        QVERIFY(!Popup().ImageSPK->isVisible());
+    }
+
     // The phone button brings the phone face up and the popup down.
     void phone_button_restores_the_face() {
         LoginWith("Hiding=2\nRingActivate=1\n");
