@@ -242,6 +242,9 @@ TEXTY = [
     ("3401", "At once", "Ihned", "Ihneď", "Sofort"),
     ("3402", "If busy", "Při obsazení", "Pri obsadení", "Bei besetzt"),
     ("3403", "After %1 rings", "Po %1 zazvoněních", "Po %1 zazvoneniach", "Nach %1 Ruftönen"),
+    # the call popup: why a button is off
+    ("8300", "No phone book window takes this request.", "Žádné okno telefonního seznamu tento požadavek nepřijímá.", "Žiadne okno telefónneho zoznamu túto požiadavku neprijíma.", "Kein Telefonbuchfenster nimmt diese Anforderung an."),
+    ("8301", "This session does not allow terminal commands.", "Toto spojení nepovoluje příkazy terminálu.", "Toto spojenie nepovoľuje príkazy terminálu.", "Diese Sitzung erlaubt keine Terminalbefehle."),
     ("8704", "Search in firm names only", "Hledat jen v názvech firem", "Hľadať len v názvoch firiem", "Nur in Firmennamen suchen"),
     ("8705", "Search in representative names only", "Hledat jen ve jménech zástupců", "Hľadať len v menách zástupcov", "Nur in Vertreternamen suchen"),
     ("8900", "Operator", "Operátor", "Operátor", "Vermittlung"),

@@ -85,6 +85,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     session_->setObjectName(QStringLiteral("Session"));
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
+    CreateTrayPopup();
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -95,6 +96,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
 
 TFMain::~TFMain() {
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    DestroyTrayPopup();
     delete std::exchange(linkWindow_, nullptr).data(); // closes the link, saves its settings
     WriteTrace(QStringLiteral("------------Destructor"));
     // A session the exchange did not close ends here.
@@ -197,6 +199,7 @@ void TFMain::FormClose() {
     session_->BeginShutdown();
     if (hadSession_) session_->Close();
     DestroySessionWindows();
+    HideTrayPopup();
     SaveSkins();
     // The exchange's answer to CLOSE, or half a second, whichever comes first.
     connect(session_, &TSession::closed, this, &TFMain::FinishClose, Qt::QueuedConnection);

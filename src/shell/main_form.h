@@ -23,7 +23,9 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TFaceController;
+class TDesktopNotifier;
 class TFHelp;
+class TFTrayInfo;
 class TFXML;
 class TMainFaceHost;
 class TMainTerminal;
@@ -72,6 +74,13 @@ public:
 
     // Shows the window normal and on top (the tray icon, another start).
     void BringUp();
+
+    // The call popup (main_form_tray.cpp)
+    TFTrayInfo* TrayInfo() const;
+    void ShowTrayPopup();
+    void HideTrayPopup();
+    void UpdateTrayButtons();
+    void SetTrayCaption(const QString& model);
 
     // Shared services
     void WriteTrace(const QString& text);
@@ -154,6 +163,11 @@ private:
     void SaveSkins();
     void CallStateChanged(const QString& previousState);
 
+    // Call popup (main_form_tray.cpp)
+    void CreateTrayPopup();
+    void DestroyTrayPopup();
+    void ShowTrayNotification();
+
     // Language (main_form_language.cpp)
     void CreateLanguage();
     void BuildLanguageMenu();
@@ -231,6 +245,8 @@ private:
     QLabel* statusPanels_[4] = {};
     QTimer* timerClock_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    QPointer<TFTrayInfo> trayInfo_;
+    TDesktopNotifier* notifier_ = nullptr; // the popup as a notification, where windows cannot be placed
 };
 
 extern TFMain* FMain;
