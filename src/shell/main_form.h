@@ -24,12 +24,15 @@ class QTimer;
 class QToolButton;
 class TFaceController;
 class TFHelp;
+class TFSet;
 class TFXML;
 class TMainFaceHost;
 class TMainTerminal;
 class TNLS;
 class TSession;
 class TSoundPlayer;
+struct TReservedKey;
+struct TSettingsEdit;
 
 // Private messages of the main form.
 inline constexpr QEvent::Type WM_FORMINIT = QEvent::Type(0x8190);
@@ -154,6 +157,12 @@ private:
     void SaveSkins();
     void CallStateChanged(const QString& previousState);
 
+    // Application settings (main_form_settings.cpp)
+    void BindSettings();
+    void OpenSettings();
+    void ApplySettings(const TSettingsEdit& values);
+    QList<TReservedKey> ReservedKeys() const;
+
     // Language (main_form_language.cpp)
     void CreateLanguage();
     void BuildLanguageMenu();
@@ -187,6 +196,7 @@ private:
     TMainTerminal* terminal_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
+    QPointer<TFSet> settingsForm_;
     QSet<QAction*> available_;
     QPoint dragOffset_;
 
