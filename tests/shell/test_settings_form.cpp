@@ -146,28 +146,32 @@ private slots:
     }
 
     // Opened from the menu: OK applies the choice at once (the hot key works,
-    // the face is chosen again for "only a display") and writes it; Cancel
-    // changes nothing.
+    // the face is chosen again for "only a display", the next login asks for
+    // call charges) and writes it; Cancel changes nothing.
     void from_the_menu_data() {
         QTest::addColumn<bool>("ok");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Cancel") << false;
+        QTest::addColumn<bool>("display"); // "only a display" changes too
+        QTest::newRow("OK") << true << true;
+        QTest::newRow("OK, the same face") << true << false;
+        QTest::newRow("Cancel") << false << true;
     }
     void from_the_menu() {
         QFETCH(bool, ok);
+        QFETCH(bool, display);
         fx = std::make_unique<TProgramFixture>();
         fx->Start();
         TFMain& main = fx->Main();
         QTRY_VERIFY(main.Session().IsOpen());
         QTRY_VERIFY(!main.Face().Skins().Changing());
         QSignalSpy displayOnly(&main.Face().Skins(), &TSkinSet::DisplayOnly);
-        fx->Answer("TFSet", [ok](QWidget* w) {
+        fx->Answer("TFSet", [ok, display](QWidget* w) {
             auto* d = static_cast<TFSet*>(w);
             QTest::keyClick(d->HotKeys[0], Qt::Key_F2);
-            d->CheckBoxOnklyDisplay->click();
+            if (display) d->CheckBoxOnklyDisplay->click();
             d->CheckBoxDest->click();
             d->CheckBoxSkinFont->click();
             d->EditTar->setText("EUR");
+            d->CheckBoxTar->click();
             (ok ? d->BitBtnOk : d->BitBtnCanc)->click();
         });
         main.findChild<QAction*>("PopupApplication")->trigger();
@@ -175,9 +179,9 @@ private slots:
         QCOMPARE(fx->DialogsSeen, QStringList{"TFSet"});
 
         QCOMPARE(main.Settings().KeyCode("SPK"), ok ? 0x71 : 116);
-        QCOMPARE(main.Settings().Option(OptOnlyDisplay), ok);
+        QCOMPARE(main.Settings().Option(OptOnlyDisplay), ok && display);
         QCOMPARE(TSkin::Flags.modifyFont, ok);
-        QCOMPARE(displayOnly.size() > 0, ok);
+        QCOMPARE(displayOnly.size() > 0, ok && display);
         TIniFile ini(fx->IniFile());
         QCOMPARE(ini.ReadInteger("KeyPad", "SPK", -1), ok ? 0x71 : -1);
         QCOMPARE(ini.ReadString("Main", "ShowDest", "-"), ok ? "1" : "-");
@@ -197,6 +201,12 @@ private slots:
         for (const QByteArray& r : fx->Requests("COMM").mid(before))
             acts << Veld::GetAttribute(r, "Act");
         QCOMPARE(acts, ok ? (QList<QByteArray>{"SPK", "VOLUME"}) : QList<QByteArray>{"VOLUME"});
+
+        // The next login asks for call charges.
+        const qsizetype opens = fx->Requests("OPEN").size();
+        main.Session().RequestOpen(false);
+        QTRY_COMPARE(fx->Requests("OPEN").size(), opens + 1);
+        QCOMPARE(Veld::GetAttribute(fx->Requests("OPEN").last(), "Set").contains("-TAR"), ok);
     }
 };
 
