@@ -82,13 +82,17 @@ TSkin::~TSkin() {
     // All slots share the section; the telephone's values are the ones kept.
     if (slot_ != 0) return;
     TIniFile ini(iniFile_);
-    ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
-    ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
-    ini.WriteBool(kSkin, QStringLiteral("ModifyFce"), Flags.modifyFce);
+    WriteFlags(ini);
     ini.WriteString(kSkin, QStringLiteral("Home"), home_);
     ini.WriteInteger(kSkin, QStringLiteral("Off"), codeOffset_);
     ini.WriteInteger(kSkin, QStringLiteral("Left"), left_);
     ini.UpdateFile();
+}
+
+void TSkin::WriteFlags(TIniFile& ini) {
+    ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
+    ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
+    ini.WriteBool(kSkin, QStringLiteral("ModifyFce"), Flags.modifyFce);
 }
 
 QString TSkin::Suffix() const {

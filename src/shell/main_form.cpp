@@ -86,6 +86,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     CreateTrayPopup();
+    BindSettings();
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -321,9 +322,7 @@ void TFMain::UpdateControls() {
     // The Set submenu: the stored enabled state, and the session for the line's settings.
     const auto items = SetMenuItems();
     for (int i = 0; i < TMainSettings::kMenuCount; ++i) {
-        if (items[size_t(i)] == forwardingItem_ || items[size_t(i)] == meItem_ ||
-            items[size_t(i)] == volumeItem_)
-            settings_.MenuEnabled[i] = open;
+        if (TMainSettings::MenuFollowsSession(i)) settings_.MenuEnabled[i] = open;
         items[size_t(i)]->setEnabled(settings_.MenuEnabled[i] && Available(items[size_t(i)]));
     }
     const int terminal = TerminalType();

@@ -26,12 +26,15 @@ class TFaceController;
 class TDesktopNotifier;
 class TFHelp;
 class TFTrayInfo;
+class TFSet;
 class TFXML;
 class TMainFaceHost;
 class TMainTerminal;
 class TNLS;
 class TSession;
 class TSoundPlayer;
+struct TReservedKey;
+struct TSettingsEdit;
 
 // Private messages of the main form.
 inline constexpr QEvent::Type WM_FORMINIT = QEvent::Type(0x8190);
@@ -167,6 +170,11 @@ private:
     void CreateTrayPopup();
     void DestroyTrayPopup();
     void ShowTrayNotification();
+    // Application settings (main_form_settings.cpp)
+    void BindSettings();
+    void OpenSettings();
+    void ApplySettings(const TSettingsEdit& values);
+    QList<TReservedKey> ReservedKeys() const;
 
     // Language (main_form_language.cpp)
     void CreateLanguage();
@@ -201,6 +209,7 @@ private:
     TMainTerminal* terminal_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
+    QPointer<TFSet> settingsForm_;
     QSet<QAction*> available_;
     QPoint dragOffset_;
 
