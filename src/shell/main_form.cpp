@@ -85,6 +85,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     session_->setObjectName(QStringLiteral("Session"));
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
+    CreatePrintCommand();
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -332,6 +333,7 @@ void TFMain::UpdateControls() {
         item->setEnabled(Available(item) && lineSettings);
     for (QAction* item : {loadDesktopItem_, saveDesktopItem_})
         item->setEnabled(Available(item));
+    UpdatePrintCommand();
 }
 
 void TFMain::CreateSessionWindows() {
@@ -409,7 +411,6 @@ void TFMain::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TFMain::contextMenuEvent(QContextMenuEvent* e) {
-    const int t = TerminalType();
-    printButtonsItem_->setEnabled(Available(printButtonsItem_) && (t == 0 || (t >= 4 && t <= 8)));
+    UpdatePrintCommand();
     popupMenu_->popup(e->globalPos());
 }

@@ -154,6 +154,11 @@ private:
     void SaveSkins();
     void CallStateChanged(const QString& previousState);
 
+    // Key label printing (main_form_print.cpp)
+    void CreatePrintCommand();
+    void UpdatePrintCommand();
+    void ShowPrintDialog();
+
     // Language (main_form_language.cpp)
     void CreateLanguage();
     void BuildLanguageMenu();
