@@ -81,9 +81,13 @@ TFPrint::TFPrint(QWidget* parent, const TPrintFace& face, const QString& install
         field->setFrame(false);
         field->setGeometry(label.rect.translated(-1, -1));
         field->setTextMargins(0, 0, 0, 0);
+        field->setCursorPosition(0); // a long text shows its start
         SetTag(field, label.tag);
         Fields.push_back(field);
     }
+    // A strip's box stays clickable where it lies over the labels.
+    for (QCheckBox* box : Boxes)
+        box->raise();
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -71,6 +71,7 @@ TPrintFace AdvanceFace() {
         face.labels.push_back({QStringLiteral("LabelN%1").arg(key), QRect(10 + key * 8, 100, 40, 13),
                                QStringLiteral("K%1").arg(key), 600 + key});
     face.labels.push_back({"LabelDISP", QRect(10, 10, 200, 20), "display", 900}); // not a key label
+    face.labels.push_back({"LabelNX", QRect(325, 462, 54, 13), "", 900});         // under the second box
     face.labels.push_back({"LabelN_free", QRect(10, 40, 50, 13), "untagged", 0});
     return face;
 }
@@ -276,7 +277,10 @@ private slots:
         QCOMPARE(int(dialog.Boxes.size()), 7);
         QCOMPARE(dialog.Boxes[4]->pos(), QPoint(457 + 260, 466));
         QCOMPARE(dialog.Boxes[4]->text(), QStringLiteral("#350"));
-        QCOMPARE(int(dialog.Fields.size()), 113); // the key labels only
+        QCOMPARE(int(dialog.Fields.size()), 114); // the key labels only
+        // A box over a label's field can still be clicked.
+        const QPoint onBox = dialog.Boxes[1]->geometry().topLeft() + QPoint(6, 6);
+        QCOMPARE(dialog.childAt(onBox), dialog.Boxes[1]);
         QCOMPARE(dialog.Fields[5]->geometry(), QRect(49, 99, 40, 13));
         QVERIFY(dialog.RadioButton1->isChecked());
         QCOMPARE(dialog.Paper(), 1);

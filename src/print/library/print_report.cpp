@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QImage>
@@ -103,7 +104,9 @@ TPrintRun::TPrintRun(TSetup setup) : QObject(setup.window), setup_(std::move(set
 }
 
 TPrintRun::~TPrintRun() {
-    // The dialogs are the window's children: they go with the run.
+    // The dialogs are the window's children: they go with the run, telling it nothing.
+    for (QDialog* d : {static_cast<QDialog*>(printDialog_.data()), static_cast<QDialog*>(preview_.data())})
+        if (d) d->disconnect(this);
     delete printDialog_.data();
     delete preview_.data();
     delete printer_;
