@@ -285,6 +285,33 @@ private slots:
         QCOMPARE(s.labels.at(size_t(position)).rect, rect);
     }
 
+    // The emblem keeps its place unless a long strip reaches it; then it goes below.
+    void emblem_place_data() {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<QList<int>>("heights");
+        QTest::addColumn<QRect>("emblem");
+        QTest::newRow("short strips")
+            << QList<int>{108, 108} << QList<int>{233, 513} << QRect(56, 632, 89, 41);
+        QTest::newRow("a long strip over it")
+            << QList<int>{78, 78} << QList<int>{630, 610} << QRect(56, 689, 89, 41);
+        QTest::newRow("long strips beside it")
+            << QList<int>{108, 108, 78} << QList<int>{233, 513, 630} << QRect(56, 632, 89, 41);
+    }
+    void emblem_place() {
+        QFETCH(QList<int>, widths);
+        QFETCH(QList<int>, heights);
+        QFETCH(QRect, emblem);
+        std::vector<TPrintKey> blocks;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            blocks.push_back(Strip(int(i) * 20, 4, widths[i]));
+            blocks.back().Height = heights[i];
+        }
+        const auto pages = LayOut(blocks, {}, 1122);
+        QCOMPARE(pages.at(0).emblem, emblem);
+        for (const TPlacedStrip& s : pages[0].strips)
+            QVERIFY(!s.frame.intersects(pages[0].emblem));
+    }
+
     // Keys without a text stay empty; the first text of a key wins; key 112,
     // the last of a 90-key module after an Advance, is printed.
     void label_texts() {

@@ -66,6 +66,13 @@ int PageWidth(int paper) {
     return PageWidthOfMillimetres(paper == 2 ? 148.0 : 297.0);
 }
 
+QRect EmblemRect(const std::vector<TPlacedStrip>& strips) {
+    QRect emblem(56, 632, 89, 41);
+    for (const TPlacedStrip& s : strips)
+        if (s.frame.intersects(emblem)) emblem.moveTop(std::max(emblem.top(), s.frame.bottom() + 1 + Gap));
+    return emblem;
+}
+
 std::vector<TPage> LayOut(const std::vector<TPrintKey>& blocks, const std::vector<TLabelText>& labels,
                           int pageWidth) {
     QHash<int, QString> textOf;
@@ -79,6 +86,7 @@ std::vector<TPage> LayOut(const std::vector<TPrintKey>& blocks, const std::vecto
         if (!b.Print) continue;
         // A page with strips on it goes out before the next would reach the margin.
         if (x > 0 && x + b.Width + Margin >= pageWidth) {
+            page.emblem = EmblemRect(page.strips);
             pages.push_back(std::move(page));
             page = {};
             x = 0;
@@ -103,7 +111,10 @@ std::vector<TPage> LayOut(const std::vector<TPrintKey>& blocks, const std::vecto
         page.strips.push_back(std::move(strip));
         x += b.Width + Gap;
     }
-    if (x > 0) pages.push_back(std::move(page));
+    if (x > 0) {
+        page.emblem = EmblemRect(page.strips);
+        pages.push_back(std::move(page));
+    }
     return pages;
 }
 

@@ -53,7 +53,12 @@ struct TPlacedStrip {
 
 struct TPage {
     std::vector<TPlacedStrip> strips;
+    QRect emblem; // the picture printed on every page
 };
+
+// The emblem's place: (56, 632), or below the strips where a long one
+// reaches down there, so it never covers a strip.
+QRect EmblemRect(const std::vector<TPlacedStrip>& strips);
 
 // The ticked strips side by side, a new page when the next would reach the
 // page's right margin. A strip wider than the page gets a page of its own.

@@ -57,7 +57,7 @@ void PaintPage(QPainter& painter, const PageLayout::TPage& page) {
         }
     }
     static const QImage emblem = Emblem();
-    painter.drawImage(QRect(56, 632, 89, 41), emblem);
+    painter.drawImage(page.emblem, emblem);
     painter.restore();
 }
 
