@@ -60,12 +60,20 @@ private slots:
         QVERIFY(item);
         main.UpdateControls();
         QVERIFY(item->isEnabled());
+        // A text edited in the dialog is printed; the face keeps its own.
+        QLabel* first = nullptr;
+        for (QLabel* label : main.findChildren<QLabel*>())
+            if (label->objectName().contains("LabelN") && Tag(label) == 600) first = label;
+        QVERIFY(first && !first->text().isEmpty());
+        const QString faceText = first->text();
         bool printed = false;
         int fields = 0;
         fx->Answer("TFPrint", [&](QWidget* w) {
             auto* dialog = qobject_cast<TFPrint*>(w);
             QVERIFY(dialog);
             fields = int(dialog->Fields.size());
+            for (QLineEdit* field : dialog->Fields)
+                if (Tag(field) == 600) field->setText("Vrátnice");
             for (QCheckBox* box : dialog->Boxes)
                 box->click();
             dialog->BitBtnPrint->click();
@@ -82,7 +90,11 @@ private slots:
         QVERIFY2(page.read, qPrintable(page.error));
         const QString printedText = page.Texts().join(' ');
         for (const QString& text : expected)
-            QVERIFY2(printedText.contains(text.simplified()), qPrintable(text + " not in: " + printedText));
+            if (text != faceText)
+                QVERIFY2(printedText.contains(text.simplified()),
+                         qPrintable(text + " not in: " + printedText));
+        QVERIFY2(page.Find("Vrátnice"), qPrintable(printedText));
+        QCOMPARE(first->text(), faceText);
 
         // The command is there for the telephones with label strips only.
         TLine& line = main.Terminal().Session->Pbx.Line;
