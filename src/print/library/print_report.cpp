@@ -89,6 +89,8 @@ int PageWidthOf(const QPrinter& printer) {
 
 } // namespace
 
+QStringList (*TPrintRun::Printers)() = [] { return QPrinterInfo::availablePrinterNames(); };
+
 void TPrintRun::Start(TKind kind, TSetup setup) {
     auto* run = new TPrintRun(std::move(setup));
     if (kind == TKind::Print)
@@ -135,7 +137,7 @@ void TPrintRun::Print() {
 }
 
 void TPrintRun::AskPrinter(int from, int to, QWidget* over) {
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) return Finish(NoPrinter, 0);
+    if (Printers().isEmpty()) return Finish(NoPrinter, 0);
     const bool inPreview = over && over == preview_;
     printDialog_ = new QPrintDialog(printer_, over);
     printDialog_->setObjectName(QStringLiteral("PrintDialog"));
@@ -205,7 +207,7 @@ void TPrintRun::ShowPreview(int page) {
             disconnect(action, &QAction::triggered, preview_, nullptr);
             connect(action, &QAction::triggered, this,
                     [this, page] { AskPrinter(page, page + 1, preview_); });
-            action->setEnabled(!QPrinterInfo::availablePrinterNames().isEmpty());
+            action->setEnabled(!Printers().isEmpty());
         } else if (action->text() == setupText) {
             action->setVisible(false);
         }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     static constexpr const char* ObjectName = "LindarPrintRun";
 
     static void Start(TKind kind, TSetup setup);
+    // The names of the printers to choose from (the system's; tests set their own).
+    static QStringList (*Printers)();
     ~TPrintRun() override;
 
 private:
