@@ -7,6 +7,8 @@ COMMON = [
     # buttons shared by the dialogs
     ("1", "OK", "OK", "OK", "OK"),
     ("2", "Cancel", "Zrušit", "Zrušiť", "Abbrechen"),
+    ("3", "Print", "Tisk", "Tlač", "Drucken"),
+    ("4", "Preview", "Náhled", "Náhľad", "Vorschau"),
     ("5", "Search", "Hledat", "Hľadať", "Suchen"),
     ("6", "Search again", "Hledat znovu", "Hľadať znova", "Erneut suchen"),
     ("7", "Open", "Otevřít", "Otvoriť", "Öffnen"),
@@ -87,6 +89,10 @@ COMMON = [
     # about box
     ("1000", "About", "O aplikaci", "O aplikácii", "Info"),
     ("1001", "OK", "OK", "OK", "OK"),
+    # key label print dialog
+    ("9200", "Prints", "Tisky", "Tlače", "Ausdrucke"),
+    ("5930", "A4", "A4", "A4", "A4"),
+    ("5931", "A5", "A5", "A5", "A5"),
     # help window
     ("9700", "Help", "Nápověda", "Pomocník", "Hilfe"),
     ("9701", "Contents", "Obsah", "Obsah", "Inhalt"),
@@ -288,6 +294,12 @@ TEXTY = [
     # the call popup: why a button is off
     ("8300", "No phone book window takes this request.", "Žádné okno telefonního seznamu tento požadavek nepřijímá.", "Žiadne okno telefónneho zoznamu túto požiadavku neprijíma.", "Kein Telefonbuchfenster nimmt diese Anforderung an."),
     ("8301", "This session does not allow terminal commands.", "Toto spojení nepovoluje příkazy terminálu.", "Toto spojenie nepovoľuje príkazy terminálu.", "Diese Sitzung erlaubt keine Terminalbefehle."),
+    ("8350", "The print library was not found; key labels cannot be printed:", "Knihovna tisku nebyla nalezena; popisky tlačítek nelze tisknout:", "Knižnica tlače sa nenašla; popisy tlačidiel nemožno tlačiť:", "Die Druckbibliothek wurde nicht gefunden; Tastenbeschriftungen können nicht gedruckt werden:"),
+    ("8351", "The print library cannot be loaded; key labels cannot be printed:", "Knihovnu tisku nelze načíst; popisky tlačítek nelze tisknout:", "Knižnicu tlače nemožno načítať; popisy tlačidiel nemožno tlačiť:", "Die Druckbibliothek kann nicht geladen werden; Tastenbeschriftungen können nicht gedruckt werden:"),
+    ("8352", "The print library does not offer printing and preview; key labels cannot be printed:", "Knihovna tisku nenabízí tisk a náhled; popisky tlačítek nelze tisknout:", "Knižnica tlače neponúka tlač a náhľad; popisy tlačidiel nemožno tlačiť:", "Die Druckbibliothek bietet weder Druck noch Vorschau; Tastenbeschriftungen können nicht gedruckt werden:"),
+    ("8353", "No printer is installed; nothing was printed.", "Není nainstalována žádná tiskárna; nic nebylo vytištěno.", "Nie je nainštalovaná žiadna tlačiareň; nič sa nevytlačilo.", "Es ist kein Drucker installiert; es wurde nichts gedruckt."),
+    ("8354", "Printing was cancelled; nothing was printed.", "Tisk byl zrušen; nic nebylo vytištěno.", "Tlač bola zrušená; nič sa nevytlačilo.", "Der Druck wurde abgebrochen; es wurde nichts gedruckt."),
+    ("8355", "The key labels could not be printed:", "Popisky tlačítek nelze vytisknout:", "Popisy tlačidiel nemožno vytlačiť:", "Die Tastenbeschriftungen konnten nicht gedruckt werden:"),
     ("8704", "Search in firm names only", "Hledat jen v názvech firem", "Hľadať len v názvoch firiem", "Nur in Firmennamen suchen"),
     ("8705", "Search in representative names only", "Hledat jen ve jménech zástupců", "Hľadať len v menách zástupcov", "Nur in Vertreternamen suchen"),
     ("8900", "Operator", "Operátor", "Operátor", "Vermittlung"),

@@ -87,6 +87,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     CreateTrayPopup();
     BindSettings();
+    CreatePrintCommand();
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -334,6 +335,7 @@ void TFMain::UpdateControls() {
         item->setEnabled(Available(item) && lineSettings);
     for (QAction* item : {loadDesktopItem_, saveDesktopItem_})
         item->setEnabled(Available(item));
+    UpdatePrintCommand();
 }
 
 void TFMain::CreateSessionWindows() {
@@ -411,7 +413,6 @@ void TFMain::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TFMain::contextMenuEvent(QContextMenuEvent* e) {
-    const int t = TerminalType();
-    printButtonsItem_->setEnabled(Available(printButtonsItem_) && (t == 0 || (t >= 4 && t <= 8)));
+    UpdatePrintCommand();
     popupMenu_->popup(e->globalPos());
 }

@@ -176,6 +176,11 @@ private:
     void ApplySettings(const TSettingsEdit& values);
     QList<TReservedKey> ReservedKeys() const;
 
+    // Key label printing (main_form_print.cpp)
+    void CreatePrintCommand();
+    void UpdatePrintCommand();
+    void ShowPrintDialog();
+
     // Language (main_form_language.cpp)
     void CreateLanguage();
     void BuildLanguageMenu();
