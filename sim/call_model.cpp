@@ -19,6 +19,8 @@ struct TCallModel::TLine {
     TParty Held;           // waits while this line dials a transfer
     int Trunk = -1;        // port index of the trunk of an outside call
     int Tar = 0;
+    bool Inbound = false; // the call came to this line
+    QDateTime Began, AnsweredAt;
     QTimer DialTimer, AnswerTimer, TariffTimer;
 };
 
@@ -343,7 +345,8 @@ void TCallModel::CallLine(int line, int target) {
     l->Peer = PartyOf(target);
     l->Connected = false;
     t->Peer = PartyOf(line);
-    t->Incoming = true;
+    t->Incoming = t->Inbound = true;
+    l->Began = t->Began = QDateTime::currentDateTime();
     SendPartyList(line, "DIAL", l->Peer);
     SetState(target, "RNG");
     SendRingList(target);
@@ -361,6 +364,7 @@ void TCallModel::CallOutside(int line, const QByteArray& number) {
     l->Trunk = trunk;
     l->Peer = {-1, number, QByteArray(), s_.Ports[trunk].Port};
     l->Connected = false;
+    l->Began = QDateTime::currentDateTime();
     SendPartyList(line, "DIAL", l->Peer);
     SendStates();
     if (s_.Calls.AnswerDelay > 0) l->AnswerTimer.start(s_.Calls.AnswerDelay);
@@ -395,6 +399,7 @@ void TCallModel::Connect(int a, const TParty& other) {
         l->Incoming = false;
         l->Peer = party;
         l->Connected = true;
+        if (!l->AnsweredAt.isValid()) l->AnsweredAt = QDateTime::currentDateTime();
         SetState(line, "CAL");
         SendPartyList(line, "CALL", party);
         if (party.Line < 0 && s_.Calls.TariffPulse > 0 && WantsTariff && WantsTariff(line)) {
@@ -418,6 +423,15 @@ void TCallModel::Release(int line, bool notifyPeer) {
     const TParty peer = std::exchange(l->Peer, {});
     const TParty held = std::exchange(l->Held, {});
     const bool connected = l->Connected, incoming = l->Incoming;
+    if (peer.Valid() && CallEnded) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime began = l->Began.isValid() ? l->Began : now;
+        const QDateTime answered = l->AnsweredAt.isValid() ? l->AnsweredAt : now;
+        CallEnded({line, peer, l->Inbound, l->AnsweredAt.isValid(), began, int(began.secsTo(answered)),
+                   l->AnsweredAt.isValid() ? int(answered.secsTo(now)) : 0, l->Tar});
+    }
+    l->Inbound = false;
+    l->Began = l->AnsweredAt = {};
     StopTimers(*l);
     l->Connected = l->Incoming = l->Outside = false;
     l->Trunk = -1;
@@ -487,7 +501,8 @@ QString TCallModel::Ring(const QByteArray& lineNum, const QByteArray& number, co
     if (trunk < 0) return QStringLiteral("no free trunk");
     l->Trunk = trunk;
     l->Peer = {-1, number, name, s_.Ports[trunk].Port};
-    l->Incoming = true;
+    l->Incoming = l->Inbound = true;
+    l->Began = QDateTime::currentDateTime();
     SetState(line, "RNG");
     SendRingList(line);
     return QStringLiteral("ringing ") + QString::fromLatin1(lineNum);

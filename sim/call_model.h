@@ -3,6 +3,7 @@
 #include "scenario.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 
@@ -25,6 +26,15 @@ public:
         bool Valid() const { return Line >= 0 || !Number.isEmpty(); }
     };
 
+    // A call that ended, as the line that had it saw it.
+    struct TCallEnd {
+        int Line = -1;
+        TParty Peer;
+        bool Inbound = false, Answered = false;
+        QDateTime Began;
+        int RingSecs = 0, CallSecs = 0, Tar = 0;
+    };
+
     TCallModel(TScenario& scenario, QObject* parent = nullptr);
     ~TCallModel() override;
 
@@ -32,6 +42,8 @@ public:
     std::function<void(int line, const QByteArray& element)> ToLine;
     // Whether a line has a session that asked for call charges.
     std::function<bool(int line)> WantsTariff;
+    // Each call that ends, once per line that had it.
+    std::function<void(const TCallEnd& call)> CallEnded;
     // What the model does on its own (the demo caller), for the trace.
     std::function<void(const QString& line)> Trace;
 

@@ -18,6 +18,7 @@ struct TPbxSim::TClient {
     int handle = -1;
     int line = -1; // port index of the session's line
     bool cmd = false, tariff = false;
+    QByteArray user;
 };
 
 namespace {
@@ -54,6 +55,20 @@ QStringList Words(const QString& line) {
     return out;
 }
 
+// A password change as the trace shows it: both passwords replaced by "*".
+QByteArray MaskSecrets(const QByteArray& unit) {
+    if (GetAttribute(unit, "Type") != "SETPASS") return Veld::MaskPassword(unit);
+    QByteArray out = unit;
+    for (const char* name : {" OldPass=\"", " Pass=\""}) {
+        const qsizetype at = out.indexOf(name);
+        if (at < 0) continue;
+        const qsizetype start = at + qsizetype(strlen(name));
+        const qsizetype end = out.indexOf('"', start);
+        out.replace(start, (end < 0 ? out.size() : end) - start, "*");
+    }
+    return out;
+}
+
 QByteArray Grant(const QByteArray& wanted, const QByteArray& rights) {
     QByteArrayList words;
     for (const char* w : {"STS", "CTI", "CMD"})
@@ -65,6 +80,7 @@ QByteArray Grant(const QByteArray& wanted, const QByteArray& rights) {
 TPbxSim::TPbxSim(QObject* parent) : QObject(parent) {}
 
 TPbxSim::~TPbxSim() {
+    delete Records;
     for (TClient* c : std::exchange(clients_, {})) {
         if (c->socket) {
             c->socket->disconnect(this);
@@ -85,6 +101,19 @@ bool TPbxSim::Listen(const QHostAddress& address, quint16 port) {
             return false;
         };
         Calls->Trace = [this](const QString& line) { emit traced(line); };
+        Calls->CallEnded = [this](const TCallModel::TCallEnd& call) { CallEnded(call); };
+    }
+    if (!Records) {
+        Records = new TRecordLists(Scenario);
+        Records->ToSession = [this](int session, const QByteArray& e) {
+            for (TClient* c : clients_)
+                if (c->handle == session) Answer(c, WithHandle(e, c->handle));
+        };
+    }
+    QString why;
+    if (!recorder_.Configure(RecordingsBase, Scenario.Recordings, &why)) {
+        emit traced(why);
+        return false;
     }
     server_ = new QTcpServer(this);
     connect(server_, &QTcpServer::newConnection, this, &TPbxSim::Accept);
@@ -153,6 +182,7 @@ void TPbxSim::Accept() {
         clients_.append(c);
         connect(s, &QTcpSocket::readyRead, this, [this, c] { Read(c); });
         connect(s, &QTcpSocket::disconnected, this, [this, c] {
+            if (Records && c->handle >= 0) Records->EndSession(c->handle);
             clients_.removeOne(c);
             if (c->socket) c->socket->deleteLater();
             delete c;
@@ -174,7 +204,7 @@ void TPbxSim::Read(TClient* c) {
         c->cutter.Compact();
         for (const QByteArray& u : units) {
             Received.append(u);
-            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(Veld::MaskPassword(u)));
+            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(MaskSecrets(u)));
             emit unitReceived(u);
             if (!clients_.contains(c)) return;
             Handle(c, u);
@@ -225,6 +255,8 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
         const int handle = GetIntAttribute(unit, "Handle");
         if (c->handle >= 0 && handle == c->handle) {
             Answer(c, "<ans Type=\"CLOSE\" Handle=\"" + h + "\" Ret=\"OK\" />");
+            if (Records) Records->EndSession(c->handle);
+            Log(c->line, "Logout of line " + Scenario.Ports.value(c->line).Num + " (" + c->user + ")");
             c->handle = -1;
         } else {
             Answer(c,
@@ -233,7 +265,14 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
     } else if (type == "LIVE") {
         Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") +
                       "\" />");
-    } else if (c->handle >= 0 && GetIntAttribute(unit, "Handle") == c->handle && Calls) {
+    } else if (c->handle < 0 || GetIntAttribute(unit, "Handle") != c->handle) {
+        return;
+    } else if (TRecordLists::TKind kind; Records && TRecordLists::KindOf(type, kind)) {
+        Records->Request(c->handle, c->line, unit,
+                         [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
+    } else if (type == "SETPASS") {
+        SetPass(c, unit);
+    } else if (Calls) {
         // The answers come before Request returns, to this client alone.
         Calls->Request(c->line, c->cmd, unit,
                        [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
@@ -252,7 +291,11 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     const QByteArray set = GetAttribute(unit, "Set");
     const TSimUser* u = Scenario.FindUser(user);
     if (!u || u->PbxUser != set.contains("PBX")) return refuse("BADUSER");
-    if (u->Pass != pass) return refuse("BADPASS");
+    if (u->Pass != pass) {
+        if (const TSimPort* p = Scenario.FindLine(line))
+            Log(int(p - Scenario.Ports.constData()), "Wrong password of " + user + " on line " + line);
+        return refuse("BADPASS");
+    }
     const TSimPort* port = Scenario.FindLine(line);
     if (!port || (!u->Lines.isEmpty() && !u->Lines.contains(line))) return refuse("BADLINE");
     const QByteArray granted = Grant(GetAttribute(unit, "Attr"), u->Rights);
@@ -262,8 +305,57 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     c->line = pos;
     c->cmd = granted.contains("CMD");
     c->tariff = set.contains("TAR");
+    c->user = user;
+    Log(pos, "Login of line " + line + " (" + user + ")");
     return "<ans Type=\"OPEN\" Ret=\"OK\" Handle=\"" + QByteArray::number(c->handle) + "\" LineType=\"" +
            port->LineType + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";
+}
+
+void TPbxSim::SetPass(TClient* c, const QByteArray& unit) {
+    const QByteArray head =
+        "<ans Type=\"SETPASS\" Handle=\"" + QByteArray::number(c->handle) + "\" Act=\"SET\"";
+    auto ret = [&](const char* r) { Answer(c, head + " Ret=\"" + r + "\" />"); };
+    if (GetAttribute(unit, "Act") != "SET") return ret("BADACT");
+    if (!c->cmd) return ret("BADRIGHTS");
+    TSimUser* u = nullptr;
+    for (TSimUser& x : Scenario.Users)
+        if (x.Name == c->user) u = &x;
+    const QByteArray pass = TCallModel::Value(unit, "Pass");
+    if (!u || u->Pass != TCallModel::Value(unit, "OldPass")) {
+        Log(c->line, "Password change of " + c->user + " refused");
+        return ret("BADPASS");
+    }
+    if (pass.isEmpty() || !Contains(unit, " Pass=\"")) return ret("BADPASS");
+    // The next OPEN takes the new password; sessions already open stay.
+    u->Pass = pass;
+    Log(c->line, "Password of " + c->user + " changed");
+    ret("OK");
+}
+
+void TPbxSim::Log(int line, const QByteArray& text) {
+    if (Records && line >= 0) Records->Add(line, TRecordLists::Log, QDateTime::currentDateTime(), {text});
+}
+
+void TPbxSim::CallEnded(const TCallModel::TCallEnd& call) {
+    if (!Records) return;
+    const QByteArray own = Scenario.Ports.value(call.Line).Num;
+    const QByteArray way = !call.Inbound ? "OUT" : call.Answered ? "IN" : "INN";
+    Records->Add(call.Line, TRecordLists::Hist, call.Began,
+                 {own,
+                  {},
+                  way,
+                  call.Peer.Port,
+                  call.Peer.Number,
+                  "0",
+                  QByteArray::number(call.RingSecs),
+                  QByteArray::number(call.CallSecs)});
+    if (call.Peer.Line < 0)
+        Records->Add(call.Line, TRecordLists::Acc, call.Began,
+                     {way, call.Answered ? "OK" : "NA", own, call.Peer.Number, QByteArray::number(call.Tar)});
+    if (call.Answered) {
+        const QString index = recorder_.CallAnswered(own, call.Began, call.CallSecs);
+        if (!index.isEmpty()) emit traced(QStringLiteral("recorded ") + index);
+    }
 }
 
 void TPbxSim::Drop() {
@@ -285,8 +377,10 @@ QString TPbxSim::Command(const QString& line) {
         int ms = rest.toInt(&ok);
         if (!ok || ms < 0) ms = 3000;
         Drop();
-        for (TClient* c : clients_)
+        for (TClient* c : clients_) {
+            if (Records) Records->EndSession(c->handle);
             c->handle = -1;
+        }
         Scenario.Ready = false;
         QTimer::singleShot(ms, this, [this] { Scenario.Ready = true; });
         return QStringLiteral("restarting for %1 ms").arg(ms);
@@ -296,6 +390,7 @@ QString TPbxSim::Command(const QString& line) {
             if (c->handle < 0) continue;
             Answer(c, "<ans Type=\"LIVE\" Handle=\"" + QByteArray::number(c->handle) +
                           "\" Act=\"CLOSEDEAD\" />");
+            if (Records) Records->EndSession(c->handle);
             c->handle = -1;
         }
         return QStringLiteral("closed");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "call_model.h"
+#include "record_lists.h"
+#include "recorder.h"
 #include "scenario.h"
 
 #include <QHostAddress>
@@ -36,8 +38,12 @@ public:
     bool ListenControl(const QHostAddress& address, quint16 port = 0);
     quint16 ControlPort() const;
 
-    // The calls of the lines; made by Listen from the scenario.
+    // The calls of the lines and their record lists; made by Listen from the scenario.
     TCallModel* Calls = nullptr;
+    TRecordLists* Records = nullptr;
+    // Recordings of calls go under this folder (the scenario names the
+    // subfolder); empty: no recordings.
+    QString RecordingsBase;
 
     // One control command: drop, restart [ms], closedead, send <element>,
     // openret <code>, ready 0|1, ring <line> <number> "<name>", answer [line],
@@ -63,6 +69,9 @@ private:
     void Drop();
     void ToLine(int line, const QByteArray& element);
     void ReadSearch();
+    void SetPass(TClient* client, const QByteArray& unit);
+    void Log(int line, const QByteArray& text);
+    void CallEnded(const TCallModel::TCallEnd& call);
 
     QTcpServer* server_ = nullptr;
     QTcpServer* control_ = nullptr;
@@ -72,4 +81,5 @@ private:
     QList<TClient*> clients_;
     int nextHandle_ = 7;
     QByteArray forcedOpenRet_;
+    TRecorder recorder_;
 };

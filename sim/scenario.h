@@ -43,6 +43,27 @@ struct TSimCallSettings {
     QByteArray Trunks = "0,1";
 };
 
+// One seed of a line's record list, as the scenario writes it: kind "Hist",
+// "Acc" or "Log", then "<days ago> <hh:mm:ss>,<values in the list's order>".
+struct TSimRecordSeed {
+    QByteArray Line, Kind, Text;
+};
+
+// Where the exchange's recorder leaves recordings of some answered calls:
+// Folder is relative to the folder the run gives (never outside it); Layout
+// month, week, day or none; every Every-th answered call (0: none).
+struct TSimRecordings {
+    QString Folder;
+    QByteArray Layout = "day";
+    int Every = 0;
+};
+
+// A short number entry: personal (per line) or common.
+struct TSimShort {
+    QByteArray Text, Num, Bits, Call = "-", User;
+    bool Empty() const { return Text.isEmpty() && Num.isEmpty(); }
+};
+
 struct TScenario {
     QByteArray Model = "TORVA 64";
     QByteArray Ver = "2.10";
@@ -54,7 +75,12 @@ struct TScenario {
     QList<TSimUser> Users;
     QList<TSimLineSettings> Lines; // one per port, used by the IL ports
     TSimCallSettings Calls;
-    QString Error; // why the last Load failed, empty after a good one
+    QList<TSimRecordSeed> Records;
+    QList<std::pair<QByteArray, int>> Generate; // (line, count): a long made-up history
+    TSimRecordings Recordings;
+    QList<QList<TSimShort>> Shorts; // per port, 112 each for the IL ports
+    QList<TSimShort> Mems;          // 200 common entries
+    QString Error;                  // why the last Load failed, empty after a good one
 
     // Missing or bad values take the defaults. False, with Error saying why,
     // when the file is missing or a text the exchange sends as it is holds a
