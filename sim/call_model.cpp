@@ -133,8 +133,11 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
             }
             ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line));
         } else if (act == "GET") {
-            reply(Ans("SYSINFO", "GET") + SysInfoBody(line));
+            reply(Ans("SYSINFO", "GET") + SysInfoBody(line, shorts_.Bitmaps(line)));
         }
+    } else if (type == "SHORT" || type == "MEM") {
+        shorts_.Request(line, cmd, unit, reply,
+                        [this](int l, const QByteArray& bitmaps) { AnnounceSysInfo(l, bitmaps); });
     } else if (type == "SYSLED" && act == "GET") {
         SendLed(line);
     } else if (type == "DN" && act == "GET") {
@@ -165,18 +168,20 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
             ls.MeDay = std::max(0, GetIntAttribute(unit, "Day"));
             ls.MeNight = std::max(0, GetIntAttribute(unit, "Night"));
             ToLine(line, Ans("ME", "CHG") + MobilityBody(line));
+            shorts_.MeChanged(line,
+                              [this](int l, const QByteArray& bitmaps) { AnnounceSysInfo(l, bitmaps); });
         } else if (act == "GET") {
             reply(Ans("ME", "GET") + MobilityBody(line));
         }
     }
 }
 
-QByteArray TCallModel::SysInfoBody(int line) const {
+QByteArray TCallModel::SysInfoBody(int line, const QByteArray& extra) const {
     const TSimLineSettings& ls = s_.Lines[line];
     // Dsc goes out as it is, in the code page, as the client reads it.
     return Att("Dss", ls.Dss) + Att("Flg", ls.Flg) + Att("Key", ls.Key) + Att("LCD", ls.LCD) +
            Att("SPK", ls.SPK) + Att("Ringer", ls.Ringer) + Att("Head", ls.Head) + Att("Hand", ls.Hand) +
-           Att("Tones", ls.Tones) + Att("Dsc", s_.Ports[line].Dsc) + " />";
+           Att("Tones", ls.Tones) + Att("Dsc", s_.Ports[line].Dsc) + extra + " />";
 }
 
 QByteArray TCallModel::ForwardingBody(int line) const {
@@ -189,7 +194,11 @@ QByteArray TCallModel::MobilityBody(int line) const {
     const TSimLineSettings& ls = s_.Lines[line];
     return Att("Text", Esc(ls.MeText)) + Att("Call", ls.MeCall) + Att("Night", ls.MeNight) +
            Att("Day", ls.MeDay) + Att("Bits", ls.MeBits) + Att("Num", ls.MeNum) +
-           Att("Trks", s_.Calls.Trunks) + " />";
+           Att("Trks", s_.Calls.Trunks) + shorts_.MeAttributes(line) + " />";
+}
+
+void TCallModel::AnnounceSysInfo(int line, const QByteArray& extra) {
+    if (At(line)) ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line, extra));
 }
 
 void TCallModel::Describe(int line, const std::function<void(const QByteArray&)>& reply) const {
@@ -237,6 +246,9 @@ void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
         ls.Flg = flags.join('-');
         ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line));
         SendLed(line);
+    } else if (act == "SHORT" || act == "MEM") {
+        const QByteArray number = shorts_.DialString(line, act == "MEM", GetIntAttribute(unit, "Num"));
+        if (!number.isEmpty() && l->State == "REL") Digits(line, number);
     } else if (act.startsWith("DSS")) {
         const std::optional<int> key = ParseDecimal(act.mid(3));
         if (key) Dss(line, *key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenario.h"
+#include "short_numbers.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -94,7 +95,9 @@ private:
     void Dss(int line, int key);
     void SetState(int line, const QByteArray& state, int status = 0);
     QByteArray StateElement(int line) const;
-    QByteArray SysInfoBody(int line) const;
+    void AnnounceSysInfo(int line, const QByteArray& extra);
+    // extra: attributes that go with this answer alone (the short number bitmaps).
+    QByteArray SysInfoBody(int line, const QByteArray& extra = {}) const;
     QByteArray ForwardingBody(int line) const;
     QByteArray MobilityBody(int line) const;
     // The demo caller of call `id` hangs up when its call is in the state asked.
@@ -108,6 +111,7 @@ private:
     QByteArray Ans(const char* type, const char* act) const;
 
     TScenario& s_;
+    TShortNumbers shorts_{s_};
     QList<TLine*> lines_;
     std::array<char, 2> groupMode_{'D', 'D'};
     QTimer* demo_ = nullptr;

@@ -69,6 +69,14 @@ QByteArray MaskSecrets(const QByteArray& unit) {
     return out;
 }
 
+// A request value by its whole name: "Pass" is also the end of "OldPass".
+QByteArray WholeValue(const QByteArray& unit, const QByteArray& name) {
+    const QByteArray key = " " + name + "=\"";
+    const qsizetype at = unit.indexOf(key);
+    if (at < 0) return {};
+    return TCallModel::Value(unit.mid(at + 1), name.constData());
+}
+
 QByteArray Grant(const QByteArray& wanted, const QByteArray& rights) {
     QByteArrayList words;
     for (const char* w : {"STS", "CTI", "CMD"})
@@ -320,12 +328,12 @@ void TPbxSim::SetPass(TClient* c, const QByteArray& unit) {
     TSimUser* u = nullptr;
     for (TSimUser& x : Scenario.Users)
         if (x.Name == c->user) u = &x;
-    const QByteArray pass = TCallModel::Value(unit, "Pass");
-    if (!u || u->Pass != TCallModel::Value(unit, "OldPass")) {
+    const QByteArray pass = WholeValue(unit, "Pass");
+    if (!u || u->Pass != WholeValue(unit, "OldPass")) {
         Log(c->line, "Password change of " + c->user + " refused");
         return ret("BADPASS");
     }
-    if (pass.isEmpty() || !Contains(unit, " Pass=\"")) return ret("BADPASS");
+    if (pass.isEmpty()) return ret("BADPASS");
     // The next OPEN takes the new password; sessions already open stay.
     u->Pass = pass;
     Log(c->line, "Password of " + c->user + " changed");
