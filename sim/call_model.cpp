@@ -1,39 +1,17 @@
 #include "call_model.h"
 
+#include "call_line.h"
+
+#include "element_text.h"
 #include "link/codec.h"
 #include "platform/code_page.h"
 
 #include <QTimer>
 
 using namespace Veld;
-
-struct TCallModel::TLine {
-    QByteArray State = "REL";
-    int Status = 0;
-    int Hfree = 0, Mic = 0; // hands-free off, microphone on
-    QByteArray Digits, LastDialled;
-    bool Outside = false; // dialling an outside number
-    TParty Peer;          // ringing, ringback or connected
-    bool Connected = false;
-    bool Incoming = false; // Peer rings at this line
-    TParty Held;           // waits while this line dials a transfer
-    int Trunk = -1;        // port index of the trunk of an outside call
-    int Tar = 0;
-    bool Inbound = false; // the call came to this line
-    QDateTime Began, AnsweredAt;
-    QTimer DialTimer, AnswerTimer, TariffTimer;
-};
+using namespace SimText;
 
 namespace {
-QByteArray Esc(const QByteArray& raw) {
-    return EncodeText(Ansi::ToUnicode(raw));
-}
-QByteArray Att(const char* name, const QByteArray& value) {
-    return QByteArray(" ") + name + "=\"" + value + "\"";
-}
-QByteArray Att(const char* name, int value) {
-    return Att(name, QByteArray::number(value));
-}
 QByteArray Hex2(int v) {
     return QByteArray::number(v & 0xFF, 16).rightJustified(2, '0').toUpper();
 }
@@ -75,7 +53,7 @@ int TCallModel::FreeTrunk() const {
         bool used = false;
         for (const TLine* o : lines_)
             used |= o->Trunk == i;
-        if (!used) return i;
+        if (!used && !TrunkTaken(i)) return i;
     }
     return -1;
 }
@@ -135,6 +113,8 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
         } else if (act == "GET") {
             reply(Ans("SYSINFO", "GET") + SysInfoBody(line, shorts_.Bitmaps(line)));
         }
+    } else if (type == "RING" || type == "HOLD" || type == "PARK") {
+        QueueRequest(line, cmd, unit, reply);
     } else if (type == "SHORT" || type == "MEM") {
         shorts_.Request(line, cmd, unit, reply,
                         [this](int l, const QByteArray& bitmaps) { AnnounceSysInfo(l, bitmaps); });
@@ -205,6 +185,7 @@ void TCallModel::Describe(int line, const std::function<void(const QByteArray&)>
     if (!At(line)) return;
     reply(StateElement(line));
     reply(Ans("STATES", nullptr) + Att("States", StatesText()) + " />");
+    DescribeQueues(line, reply);
 }
 
 void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
@@ -246,6 +227,14 @@ void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
         ls.Flg = flags.join('-');
         ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line));
         SendLed(line);
+    } else if (act == "PARK") {
+        for (int pos = 1; pos <= kParks; ++pos)
+            if (!parks_[size_t(pos - 1)].Valid()) {
+                ParkCall(line, pos);
+                break;
+            }
+    } else if (act == "CONF") {
+        Conference(line);
     } else if (act == "SHORT" || act == "MEM") {
         const QByteArray number = shorts_.DialString(line, act == "MEM", GetIntAttribute(unit, "Num"));
         if (!number.isEmpty() && l->State == "REL") Digits(line, number);
@@ -305,6 +294,7 @@ void TCallModel::OnHook(int line) {
 void TCallModel::Digits(int line, const QByteArray& digits) {
     for (const char c : digits) {
         TLine* l = At(line);
+        if (ConferenceDigit(line, c)) continue;
         if (c == 'F') {
             Flash(line);
             continue;
@@ -408,6 +398,7 @@ void TCallModel::Connect(int a, const TParty& other) {
         l->AnswerTimer.stop();
         l->DialTimer.stop();
         ToLine(line, Ans(l->Incoming ? "RING" : "DIAL", "END") + " />");
+        if (!l->Waiting.isEmpty()) SendRingList(line); // the others still wait
         l->Incoming = false;
         l->Peer = party;
         l->Connected = true;
@@ -434,7 +425,10 @@ void TCallModel::Release(int line, bool notifyPeer) {
     TLine* l = At(line);
     const TParty peer = std::exchange(l->Peer, {});
     const TParty held = std::exchange(l->Held, {});
+    const TParty conf = std::exchange(l->Conf, {});
     const bool connected = l->Connected, incoming = l->Incoming;
+    DropParty(line);
+    l->ConfDialling = false;
     if (peer.Valid() && CallEnded) {
         const QDateTime now = QDateTime::currentDateTime();
         const QDateTime began = l->Began.isValid() ? l->Began : now;
@@ -457,8 +451,14 @@ void TCallModel::Release(int line, bool notifyPeer) {
     else if (peer.Valid())
         ToLine(line, Ans("DIAL", "END") + " />");
     SetState(line, "REL");
+    // A caller waiting rings next, once this change is told.
+    if (!l->Waiting.isEmpty()) QTimer::singleShot(0, this, [this, line] { RingNextWaiting(line); });
     if (!notifyPeer) return;
-    if (peer.Line >= 0 && At(peer.Line) && At(peer.Line)->Peer.Line == line) Release(peer.Line, false);
+    if (peer.Line >= 0 && At(peer.Line) && At(peer.Line)->Conf.Valid())
+        LeaveConference(peer.Line, line);
+    else if (peer.Line >= 0 && At(peer.Line) && At(peer.Line)->Peer.Line == line)
+        Release(peer.Line, false);
+    if (conf.Line >= 0 && At(conf.Line) && At(conf.Line)->Peer.Line == line) Release(conf.Line, false);
     if (held.Line >= 0 && At(held.Line)) Release(held.Line, false);
 }
 
@@ -508,9 +508,11 @@ QString TCallModel::Ring(const QByteArray& lineNum, const QByteArray& number, co
     const int line = LineOfNumber(lineNum);
     TLine* l = At(line);
     if (!l) return QStringLiteral("no line ") + QString::fromLatin1(lineNum);
-    if (l->State != "REL") return QStringLiteral("line busy");
     const int trunk = FreeTrunk();
     if (trunk < 0) return QStringLiteral("no free trunk");
+    // A busy line keeps the caller waiting.
+    if (l->State != "REL" || !l->Waiting.isEmpty())
+        return Queue(line, {-1, number, name, s_.Ports[trunk].Port});
     l->Trunk = trunk;
     l->Peer = {-1, number, name, s_.Ports[trunk].Port};
     l->Incoming = l->Inbound = true;
@@ -533,6 +535,7 @@ QString TCallModel::HangupOutside(int line) {
             ++n;
         }
     }
+    n += DropOutside(line, 0);
     return QStringLiteral("hung up %1").arg(n);
 }
 
@@ -578,14 +581,6 @@ QByteArray TCallModel::StateElement(int line) const {
 void TCallModel::SendPartyList(int line, const char* type, const TParty& p) {
     ToLine(line, Ans(type, "ACT") + ">" + "<party" + Att("Cid", p.Number) + Att("PBXName", Esc(p.Name)) +
                      Att("Port", p.Port) + " />" + "</ans>");
-}
-
-void TCallModel::SendRingList(int line) {
-    const TLine* l = At(line);
-    const TSimPort& own = s_.Ports[line];
-    ToLine(line, Ans("RING", "ACT") + ">" + "<call" + Att("Pos", 0) + Att("Port", l->Peer.Port) +
-                     Att("Cid", l->Peer.Number) + Att("PBXName", Esc(l->Peer.Name)) + Att("Dest", own.Num) +
-                     Att("DestName", Esc(own.Name)) + " />" + "</ans>");
 }
 
 void TCallModel::SendLed(int line) {
@@ -671,5 +666,6 @@ void TCallModel::EndDemoCall(int id, bool whenConnected) {
             ended = true;
         }
     }
+    if (!ended) ended = DropOutside(-1, id) > 0; // a caller waiting, held or parked
     if (Trace) Trace(QStringLiteral("demo call %1 %2").arg(id).arg(ended ? u"ends" : u"was over"));
 }

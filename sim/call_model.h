@@ -110,8 +110,33 @@ private:
     TParty PartyOf(int line) const;
     QByteArray Ans(const char* type, const char* act) const;
 
+    // Queues, holds, parks and conferences (call_queues.cpp).
+    static constexpr int kWaiting = 4, kHolds = 16, kParks = 9;
+    void QueueRequest(int line, bool cmd, const QByteArray& unit,
+                      const std::function<void(const QByteArray&)>& reply);
+    QString Queue(int line, const TParty& caller);
+    void RingNextWaiting(int line);
+    QByteArray RingList(int line) const;
+    QByteArray HoldList(int line) const;
+    QByteArray ParkList() const;
+    void SendHoldList(int line);
+    void SendParkList();
+    void DescribeQueues(int line, const std::function<void(const QByteArray&)>& reply) const;
+    bool Detach(int line, TParty& party);
+    QByteArray HoldCall(int line); // the answer's Ret
+    QByteArray ParkCall(int line, int pos);
+    void Take(int line, const TParty& party);
+    void DropParty(int partyLine);
+    int DropOutside(int line, int demoCall); // demoCall 0: every outside party
+    bool TrunkTaken(int port) const;
+    int PortIndex(const QByteArray& port) const;
+    void Conference(int line);
+    bool ConferenceDigit(int line, char c);
+    void LeaveConference(int host, int member);
+
     TScenario& s_;
     TShortNumbers shorts_{s_};
+    std::array<TParty, kParks> parks_;
     QList<TLine*> lines_;
     std::array<char, 2> groupMode_{'D', 'D'};
     QTimer* demo_ = nullptr;

@@ -1,6 +1,7 @@
 #include "record_lists.h"
 
 #include "call_model.h"
+#include "element_text.h"
 #include "link/codec.h"
 #include "platform/code_page.h"
 #include "scenario.h"
@@ -8,16 +9,11 @@
 #include <algorithm>
 
 using namespace Veld;
+using namespace SimText;
 
 namespace {
 const QByteArray kTypes[TRecordLists::KindCount] = {"HIST", "ACC", "LOG"};
 
-QByteArray Att(const char* name, const QByteArray& value) {
-    return QByteArray(" ") + name + "=\"" + value + "\"";
-}
-QByteArray Att(const char* name, int value) {
-    return Att(name, QByteArray::number(value));
-}
 } // namespace
 
 const QList<QByteArray>& TRecordLists::Fields(TKind kind) {

@@ -59,6 +59,7 @@ void Fill(TScenario& s, const TIniFile& ini) {
     const QString calls = QStringLiteral("Calls");
     const TSimCallSettings dc;
     s.Calls.ToPSTN = Bytes(ini, calls, "ToPSTN", dc.ToPSTN);
+    s.Calls.Conference = Bytes(ini, calls, "Conference", dc.Conference);
     auto ms = [&](const char* key, int def) {
         return std::clamp(ini.ReadInteger(calls, QLatin1String(key), def), 0, 3600000);
     };

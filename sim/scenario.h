@@ -31,13 +31,14 @@ struct TSimLineSettings {
 // How calls behave: the outside-line digit, timings in ms (0 = never).
 struct TSimCallSettings {
     QByteArray ToPSTN = "0";
-    int DialTimeout = 2000; // an outside number is complete after this pause
-    int AnswerDelay = 3000; // the far end of an outside call answers
-    int TariffPulse = 2000; // one tariff pulse while connected outside
-    int TariffStep = 50;    // hundredths per pulse
-    int DemoEvery = 40000;  // --demo: an outside call rings the demo line
-    int DemoGiveUp = 15000; // the demo caller gives up when nobody answers
-    int DemoHangUp = 30000; // the demo caller hangs up an answered call
+    QByteArray Conference = "#0"; // after a flash in a consultation: all three talk
+    int DialTimeout = 2000;       // an outside number is complete after this pause
+    int AnswerDelay = 3000;       // the far end of an outside call answers
+    int TariffPulse = 2000;       // one tariff pulse while connected outside
+    int TariffStep = 50;          // hundredths per pulse
+    int DemoEvery = 40000;        // --demo: an outside call rings the demo line
+    int DemoGiveUp = 15000;       // the demo caller gives up when nobody answers
+    int DemoHangUp = 30000;       // the demo caller hangs up an answered call
     QByteArray DemoLine = "21";
     QList<QPair<QByteArray, QByteArray>> DemoCallers; // number, name
     QByteArray Trunks = "0,1";

@@ -1,15 +1,14 @@
 #include "short_numbers.h"
 
 #include "call_model.h"
+#include "element_text.h"
 #include "link/codec.h"
 #include "platform/code_page.h"
 
 using namespace Veld;
+using namespace SimText;
 
 namespace {
-QByteArray Att(const char* name, const QByteArray& value) {
-    return QByteArray(" ") + name + "=\"" + value + "\"";
-}
 bool IsCall(const QByteArray& call) {
     if (call == "-" || call == "Internal" || call == "Automatic") return true;
     return call.startsWith("Trunk") && call.size() > 5 && ParseDecimal(call.mid(5)).value_or(-1) >= 0;

@@ -5,18 +5,9 @@
 // What the exchange keeps for a line beside its calls: the short number
 // tables and their bitmaps, the mobility extension's entry, the password,
 // and the rule that only a session with the command right writes.
-class TestLineSettings : public QObject {
+class TestLineSettings : public QObject, TDemoExchange {
     Q_OBJECT
 
-    std::unique_ptr<TPbxSim> sim;
-    TSimSessions sessions;
-
-    TSimSession* Open(const QByteArray& line, const QByteArray& user = "demo",
-                      const QByteArray& pass = "1234") {
-        TSimSession* s = sessions.Open(*sim, line, user, pass);
-        if (s) s->in.clear();
-        return s;
-    }
     QByteArray OpenRet(const QByteArray& line, const QByteArray& user, const QByteArray& pass) {
         const TSimSession* s = sessions.Open(*sim, line, user, pass);
         return s ? Veld::GetAttribute(s->opened, "Ret") : QByteArray("no answer");
@@ -31,14 +22,10 @@ class TestLineSettings : public QObject {
 
 private slots:
     void init() {
-        sim = std::make_unique<TPbxSim>();
-        QVERIFY(sim->Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
-        QVERIFY(sim->Listen(QHostAddress::LocalHost));
+        QVERIFY(Load());
+        QVERIFY(Listen());
     }
-    void cleanup() {
-        sessions.All.clear();
-        sim.reset();
-    }
+    void cleanup() { Reset(); }
 
     // SYSINFO tells which entries exist; every one of them can be read.
     void bitmaps_name_the_entries() {
