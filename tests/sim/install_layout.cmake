@@ -1,8 +1,6 @@
-#cmake - DBUILD_DIR = < build> - DPREFIX = < fresh prefix> - P install_layout.cmake
+# cmake -DBUILD_DIR=<build> -DPREFIX=<fresh prefix> -P install_layout.cmake
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${
-    CMAKE_COMMAND} --install ${
-    BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}${err}")
