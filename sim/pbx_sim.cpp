@@ -434,6 +434,18 @@ QString TPbxSim::Command(const QString& line) {
         const QByteArray mode = w.value(1).toLatin1();
         return Calls->SetGroupMode(w.value(0).toInt(), mode.isEmpty() ? '?' : mode[0]);
     }
+    if (Records && cmd == QStringLiteral("history")) {
+        const QStringList w = Words(rest);
+        const TSimPort* port = Scenario.FindLine(Ansi::FromUnicode(w.value(0)));
+        bool ok = false;
+        const int n = w.value(1).toInt(&ok);
+        if (!port || !ok || n < 1 || n > 2000000) return QStringLiteral("history <line> <count 1-2000000>");
+        const int line = int(port - Scenario.Ports.constData());
+        Records->Generate(line, TRecordLists::Hist, n, 60);
+        return QStringLiteral("history of %1: %2 records")
+            .arg(w[0])
+            .arg(Records->Count(line, TRecordLists::Hist));
+    }
     if (Calls && cmd == QStringLiteral("demo")) {
         Calls->StartDemo();
         return QStringLiteral("demo calls on");
@@ -444,6 +456,6 @@ QString TPbxSim::Command(const QString& line) {
     }
     return QStringLiteral(
         "commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
-        "ring <line> <number> \"<name>\", answer [line], hangup [line], pulse [line], dn <grp> D|N, demo, "
-        "quit");
+        "ring <line> <number> \"<name>\" (a busy line queues the caller), answer [line], hangup [line], "
+        "pulse [line], dn <grp> D|N, history <line> <count>, demo, quit");
 }

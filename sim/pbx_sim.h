@@ -46,8 +46,10 @@ public:
     QString RecordingsBase;
 
     // One control command: drop, restart [ms], closedead, send <element>,
-    // openret <code>, ready 0|1, ring <line> <number> "<name>", answer [line],
-    // hangup [line], pulse [line], dn <grp> D|N, demo, quit. Returns a short reply.
+    // openret <code>, ready 0|1, ring <line> <number> "<name>" (queued when
+    // the line is busy), answer [line], hangup [line], pulse [line],
+    // dn <grp> D|N, history <line> <count> (made-up records, one a minute
+    // up to now), demo, quit. Returns a short reply.
     QString Command(const QString& line);
     int ClientCount() const;
     // Writes raw bytes to every client.

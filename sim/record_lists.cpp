@@ -110,11 +110,11 @@ TRecordFilter::TRecordView TRecordLists::View(TKind kind, const TRecord& r) cons
     return {[this, &r, idField](int field) {
                 return field == idField ? QByteArray::number(r.Id) : texts_[int(r.Values[size_t(field)])];
             },
-            QDateTime::fromSecsSinceEpoch(r.When).date()};
+            QDate::fromJulianDay(r.Day)};
 }
 
 void TRecordLists::Add(int line, TKind kind, const QDateTime& when, const QList<QByteArray>& values) {
-    TRecord r{when.toSecsSinceEpoch(), nextId_++, {}};
+    TRecord r{when.toSecsSinceEpoch(), when.date().toJulianDay(), nextId_++, {}};
     for (qsizetype i = 0; i < Fields(kind).size() && i < qsizetype(r.Values.size()); ++i)
         r.Values[size_t(i)] = Intern(values.value(i));
     TList& list = ListOf(line, kind);
@@ -135,7 +135,12 @@ void TRecordLists::Generate(int line, TKind kind, int count, int spacingSecs) {
     static const QByteArray ways[] = {"IN", "OUT", "INN"};
     TList& list = ListOf(line, kind);
     list.Records.reserve(list.Records.size() + size_t(count));
-    const qint64 end = QDateTime::currentSecsSinceEpoch();
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 end = now.toSecsSinceEpoch();
+    // The local date by today's offset from UTC: a made-up history need not
+    // follow daylight saving time.
+    const qint64 offset = now.offsetFromUtc();
+    const qint64 epochDay = QDate(1970, 1, 1).toJulianDay();
     const QByteArray own = s_.Ports.value(line).Num;
     for (int i = 0; i < count; ++i) {
         const int k = i % 5;
@@ -153,7 +158,9 @@ void TRecordLists::Generate(int line, TKind kind, int count, int spacingSecs) {
             v = {ways[i % 2], "OK", own, numbers[k], QByteArray::number(i % 400)};
         else
             v = {"Event " + QByteArray::number(i + 1)};
-        TRecord r{end - qint64(count - i) * spacingSecs, nextId_++, {}};
+        const qint64 when = end - qint64(count - i) * spacingSecs;
+        const qint64 local = when + offset;
+        TRecord r{when, epochDay + (local >= 0 ? local / 86400 : (local - 86399) / 86400), nextId_++, {}};
         for (qsizetype f = 0; f < v.size(); ++f)
             r.Values[size_t(f)] = Intern(v[f]);
         list.Records.push_back(r);

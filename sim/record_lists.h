@@ -52,7 +52,8 @@ public:
 
 private:
     struct TRecord {
-        qint64 When; // seconds since the epoch, local time
+        qint64 When; // seconds since the epoch
+        qint64 Day;  // its local date as a Julian day, for the filters
         int Id;
         std::array<quint32, 8> Values; // indexes into texts_
     };

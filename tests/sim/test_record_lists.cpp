@@ -229,6 +229,30 @@ private slots:
         QCOMPARE(sim.Records->Count(0, TRecordLists::Acc), accounts + 1); // an outside call is charged
     }
 
+    // A long made-up history is dated like any other: the filters find its
+    // days. Asked on the control channel.
+    void made_up_history() {
+        TPbxSim sim;
+        QVERIFY(sim.Scenario.LoadFromBytes(Seeds()));
+        QVERIFY(sim.Listen(QHostAddress::LocalHost));
+        QCOMPARE(sim.Command("history 99 5"), QString("history <line> <count 1-2000000>"));
+        QCOMPARE(sim.Command("history 22 0"), QString("history <line> <count 1-2000000>"));
+        const QDateTime now = QDateTime::currentDateTime();
+        QCOMPARE(sim.Command("history 22 5000"), QString("history of 22: 5000 records"));
+        int today = 0;
+        for (int k = 1; k <= 5000; ++k)
+            today += now.addSecs(-60 * k).date() == now.date();
+        TAnswers a;
+        sim.Records->Request(7, 1, Set("HIST", "DATUM=" + Day(0, true)), a.Reply());
+        QCOMPARE(Veld::GetIntAttribute(a.All.last(), "RecordCount"), today);
+        sim.Records->Request(
+            7, 1, Set("HIST", "(DATUM BETWEEN " + Day(4, true) + " and " + Day(0, true) + ")"), a.Reply());
+        QCOMPARE(Veld::GetIntAttribute(a.All.last(), "RecordCount"), 5000);
+        sim.Records->Request(7, 1, Rec("HIST", "5000"), a.Reply());
+        QCOMPARE(Veld::GetAttribute(a.All.last(), "Line"), QByteArray("22"));
+        QCOMPARE(Veld::GetAttribute(a.All.last(), "Date"), TRecordLists::DateText(now.date(), true));
+    }
+
     // The recorder's folders: the date subfolders the client scans, and
     // never a place outside the folder given.
     void recorder_folders_data() {
