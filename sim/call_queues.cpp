@@ -231,6 +231,8 @@ void TCallModel::QueueRequest(int line, bool cmd, const QByteArray& unit,
     if (act != "GET" && act != "SET") return answer("BADACT");
     if (!cmd) return answer("BADRIGHTS");
     TLine* l = At(line);
+    // A line in a consultation or a conference takes no other call.
+    if (act == "GET" && (l->Held.Valid() || l->Conf.Valid())) return answer("BUSY");
     if (type == "PARK") {
         if (act == "SET") return answer(ParkCall(line, pos));
         if (pos < 1 || pos > kParks) return answer("BADPOS");

@@ -111,17 +111,20 @@ bool TPbxSim::Listen(const QHostAddress& address, quint16 port) {
         Calls->Trace = [this](const QString& line) { emit traced(line); };
         Calls->CallEnded = [this](const TCallModel::TCallEnd& call) { CallEnded(call); };
     }
+    QString why;
+    if (!recorder_.Configure(RecordingsBase, Scenario.Recordings, &why)) {
+        emit traced(why);
+        return false;
+    }
     if (!Records) {
         Records = new TRecordLists(Scenario);
         Records->ToSession = [this](int session, const QByteArray& e) {
             for (TClient* c : clients_)
                 if (c->handle == session) Answer(c, WithHandle(e, c->handle));
         };
-    }
-    QString why;
-    if (!recorder_.Configure(RecordingsBase, Scenario.Recordings, &why)) {
-        emit traced(why);
-        return false;
+        Records->Seed([this](int line, const QDateTime& began, int callSecs) {
+            recorder_.CallAnswered(Scenario.Ports.value(line).Num, began, callSecs);
+        });
     }
     server_ = new QTcpServer(this);
     connect(server_, &QTcpServer::newConnection, this, &TPbxSim::Accept);

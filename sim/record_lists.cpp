@@ -32,6 +32,9 @@ bool TRecordLists::KindOf(const QByteArray& type, TKind& kind) {
 
 TRecordLists::TRecordLists(const TScenario& scenario) : s_(scenario) {
     Intern({});
+}
+
+void TRecordLists::Seed(const std::function<void(int line, const QDateTime& began, int callSecs)>& answered) {
     const QDateTime now = QDateTime::currentDateTime();
     for (const TSimRecordSeed& seed : s_.Records) {
         const TSimPort* port = s_.FindLine(seed.Line);
@@ -63,8 +66,13 @@ TRecordLists::TRecordLists(const TScenario& scenario) : s_(scenario) {
     for (auto& [key, list] : lists_) {
         std::stable_sort(list.Records.begin(), list.Records.end(),
                          [](const TRecord& a, const TRecord& b) { return a.When < b.When; });
-        for (TRecord& r : list.Records)
+        for (TRecord& r : list.Records) {
             r.Id = nextId_++;
+            // Answered calls: a call time and a way that is not "not answered".
+            const int callSecs = texts_[int(r.Values[7])].toInt();
+            if (answered && key.second == Hist && callSecs > 0 && !texts_[int(r.Values[2])].startsWith("INN"))
+                answered(key.first, QDateTime::fromSecsSinceEpoch(r.When), callSecs);
+        }
     }
     for (const auto& [num, count] : s_.Generate)
         if (const TSimPort* port = s_.FindLine(num))

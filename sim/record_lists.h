@@ -30,6 +30,9 @@ public:
     static bool KindOf(const QByteArray& type, TKind& kind);
 
     explicit TRecordLists(const TScenario& scenario);
+    // The scenario's records, once; answered is told of each answered call
+    // among them (the recorder leaves recordings for some).
+    void Seed(const std::function<void(int line, const QDateTime& began, int callSecs)>& answered = {});
 
     // To one session, by its handle.
     std::function<void(int session, const QByteArray& element)> ToSession;

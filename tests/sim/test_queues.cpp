@@ -183,6 +183,10 @@ private slots:
         QTRY_COMPARE(State(1), QByteArray("RNG"));
         b->Comm("SPK");
         QTRY_COMPARE(State(1), QByteArray("CAL"));
+        // A consultation takes no other call: both parties would be lost.
+        a->Req("HOLD", "Act=\"GET\" Port=\"CO9\"");
+        QTRY_VERIFY(!a->Last("HOLD").isEmpty());
+        QCOMPARE(Veld::GetAttribute(a->Last("HOLD"), "Ret"), QByteArray("BUSY"));
         a->in.clear();
         if (byDigits)
             a->Comm("DIAL", "Num=\"F#0\"");

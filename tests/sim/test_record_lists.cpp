@@ -87,6 +87,7 @@ private slots:
         QVERIFY(s.LoadFromBytes(Seeds()));
         s.Ver = ver;
         TRecordLists lists(s);
+        lists.Seed();
         TAnswers a;
         lists.Request(7, 0, Set("HIST", filter), a.Reply());
         QCOMPARE(a.All.size(), 1);
@@ -125,6 +126,7 @@ private slots:
         QVERIFY(s.LoadFromBytes(Seeds()));
         s.Ver = ver;
         TRecordLists lists(s);
+        lists.Seed();
         TAnswers a;
         lists.Request(7, 0, Set("HIST", {}, order), a.Reply());
         QCOMPARE(Veld::GetIntAttribute(a.All.last(), "RecordCount"), int(numbers.size()));
@@ -157,6 +159,7 @@ private slots:
         TScenario s;
         QVERIFY(s.LoadFromBytes(Seeds()));
         TRecordLists lists(s);
+        lists.Seed();
         TAnswers a;
         lists.Request(7, 0, Set("ACC", "(LINE='21')"), a.Reply());
         QCOMPARE(Veld::GetIntAttribute(a.All.last(), "RecordCount"), 1);
@@ -271,6 +274,36 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(QString, subfolder);
         QCOMPARE(TRecorder::Subfolder(layout, date), subfolder);
+    }
+
+    // The demo's history comes with recordings of some of its answered
+    // calls, where the client looks for them: the index by the row's date,
+    // time and line.
+    void demo_history_has_recordings() {
+        QTemporaryDir base;
+        TPbxSim sim;
+        QVERIFY(sim.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        sim.RecordingsBase = base.path();
+        QVERIFY(sim.Listen(QHostAddress::LocalHost));
+        const QDate today = QDate::currentDate();
+        const QString folder = base.path() + "/Recordings/" + TRecorder::Subfolder("day", today);
+        QFile first(folder + today.toString("yyMMdd") + "_080211_21.txt");
+        QVERIFY2(first.open(QIODevice::ReadOnly), qPrintable(first.fileName()));
+        QCOMPARE(first.readAll(), today.toString("yyMMdd").toLatin1() + "_080211_21_1.wav\r\n");
+        QFile two(folder + today.toString("yyMMdd") + "_103005_21.txt");
+        QVERIFY(two.open(QIODevice::ReadOnly));
+        QCOMPARE(two.readAll().count("\r\n"), 2);
+        // A call nobody answered has none.
+        QVERIFY(!QFile::exists(base.path() + "/Recordings/" + TRecorder::Subfolder("day", today.addDays(-2)) +
+                               today.addDays(-2).toString("yyMMdd") + "_140509_21.txt"));
+        QCOMPARE(QDir(base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"Recordings"});
+        // A scenario that names a folder outside the one given does not start.
+        TPbxSim outside;
+        QVERIFY(outside.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        outside.Scenario.Recordings.Folder = "../elsewhere";
+        outside.RecordingsBase = base.path();
+        QVERIFY(!outside.Listen(QHostAddress::LocalHost));
     }
 
     void recorder_writes_inside_its_folder() {
