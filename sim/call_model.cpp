@@ -181,6 +181,14 @@ void TCallModel::AnnounceSysInfo(int line, const QByteArray& extra) {
     if (At(line)) ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line, extra));
 }
 
+QString TCallModel::FillShorts(int line) {
+    if (!At(line)) return QStringLiteral("no line");
+    QByteArray bitmaps;
+    const int n = shorts_.FillAll(line, bitmaps);
+    AnnounceSysInfo(line, bitmaps);
+    return QStringLiteral("short numbers: %1 made up").arg(n);
+}
+
 void TCallModel::Describe(int line, const std::function<void(const QByteArray&)>& reply) const {
     if (!At(line)) return;
     reply(StateElement(line));

@@ -70,6 +70,9 @@ public:
     // One tariff pulse to the outside calls that asked for charges.
     QString TariffPulse(int line);
     void StartDemo();
+    // Fills the empty short numbers the line sees and tells it by one
+    // SYSINFO CHG that names every entry.
+    QString FillShorts(int line);
 
     // For tests: the state of a line.
     QByteArray State(int line) const;

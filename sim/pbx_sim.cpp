@@ -449,6 +449,10 @@ QString TPbxSim::Command(const QString& line) {
             .arg(w[0])
             .arg(Records->Count(line, TRecordLists::Hist));
     }
+    if (Calls && cmd == QStringLiteral("shorts")) {
+        const int line = Calls->LineOfNumber(Ansi::FromUnicode(rest));
+        return line < 0 ? QStringLiteral("shorts <line>") : Calls->FillShorts(line);
+    }
     if (Calls && cmd == QStringLiteral("demo")) {
         Calls->StartDemo();
         return QStringLiteral("demo calls on");
@@ -460,5 +464,5 @@ QString TPbxSim::Command(const QString& line) {
     return QStringLiteral(
         "commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
         "ring <line> <number> \"<name>\" (a busy line queues the caller), answer [line], hangup [line], "
-        "pulse [line], dn <grp> D|N, history <line> <count>, demo, quit");
+        "pulse [line], dn <grp> D|N, history <line> <count>, shorts <line>, demo, quit");
 }

@@ -49,7 +49,8 @@ public:
     // openret <code>, ready 0|1, ring <line> <number> "<name>" (queued when
     // the line is busy), answer [line], hangup [line], pulse [line],
     // dn <grp> D|N, history <line> <count> (made-up records, one a minute
-    // up to now), demo, quit. Returns a short reply.
+    // up to now), shorts <line> (every empty short number made up, all
+    // announced by one CHG), demo, quit. Returns a short reply.
     QString Command(const QString& line);
     int ClientCount() const;
     // Writes raw bytes to every client.

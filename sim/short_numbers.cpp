@@ -138,3 +138,24 @@ void TShortNumbers::Request(int line, bool cmd, const QByteArray& unit,
     for (int i = 0; i < s_.Ports.size(); ++i)
         announce(i, bitmap);
 }
+
+int TShortNumbers::FillAll(int line, QByteArray& bitmaps) {
+    int n = 0;
+    QList<TSimShort>& personal = Personal(line);
+    if (s_.Mems.size() < kCommon) s_.Mems.resize(kCommon);
+    QList<int> all;
+    for (int p = 0; p < kCommon; ++p) {
+        all << p;
+        TSimShort* e[2] = {p < kPersonal ? &personal[p] : nullptr,
+                           Entry(line, true, p).Empty() ? &s_.Mems[p] : nullptr};
+        for (int k = 0; k < 2; ++k) {
+            if (!e[k] || !e[k]->Empty()) continue;
+            e[k]->Text = (k ? "Common " : "Personal ") + QByteArray::number(p);
+            e[k]->Num = QByteArray::number((k ? 800000 : 700000) + p);
+            e[k]->Call = "Automatic";
+            ++n;
+        }
+    }
+    bitmaps = Att("Personals", Bitmap(all, kPersonal)) + Att("Shorts", Bitmap(all, kCommon));
+    return n;
+}

@@ -30,6 +30,10 @@ public:
     // The line's mobility extension changed: its common entry did too.
     void MeChanged(int line, const TAnnounce& announce) const;
 
+    // Every empty entry the line sees gets a made-up one; the bitmaps then
+    // name all entries of both tables. Returns how many were made up.
+    int FillAll(int line, QByteArray& bitmaps);
+
     // n bits as pairs of upper-case hexadecimal digits, bit j of byte k
     // standing for entry 8k + j.
     static QByteArray Bitmap(const QList<int>& positions, int size);

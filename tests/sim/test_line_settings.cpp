@@ -132,6 +132,27 @@ private slots:
         QVERIFY2(a->Last(type).contains(stored), a->Last(type).constData());
     }
 
+    // One CHG can name every entry of both tables, each then readable.
+    void all_entries_at_once() {
+        TSimSession* a = Open("21");
+        QVERIFY(a);
+        QCOMPARE(sim->Command("shorts 99"), QString("shorts <line>"));
+        // 112 + 200 entries, of which the demo has 4 personal, 3 common and the mobility extension.
+        QCOMPARE(sim->Command("shorts 21"), QString("short numbers: 304 made up"));
+        QTRY_VERIFY(!a->Last("SYSINFO").isEmpty());
+        QCOMPARE(Veld::GetAttribute(a->Last("SYSINFO"), "Personals"), QByteArray(28, 'F'));
+        QCOMPARE(Veld::GetAttribute(a->Last("SYSINFO"), "Shorts"), QByteArray(50, 'F'));
+        a->Req("SHORT", "Act=\"GET\" Pos=\"111\"");
+        a->Req("MEM", "Act=\"GET\" Pos=\"198\"");
+        QTRY_VERIFY(!a->Last("SHORT").isEmpty() && !a->Last("MEM").isEmpty());
+        QCOMPARE(Veld::GetAttribute(a->Last("SHORT"), "Num"), QByteArray("700111"));
+        QCOMPARE(Veld::GetAttribute(a->Last("MEM"), "Num"), QByteArray("800198"));
+        // What was there stays.
+        a->Req("SHORT", "Act=\"GET\" Pos=\"0\"");
+        QTRY_VERIFY(a->Last("SHORT").contains("Pos=\"0\""));
+        QCOMPARE(Veld::GetAttribute(a->Last("SHORT"), "Num"), QByteArray("22"));
+    }
+
     // COMM SHORT and MEM dial the entry: an extension as it is, another number
     // through an outside line.
     void entries_are_dialled_data() {
