@@ -287,6 +287,10 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
         // The answers come before Request returns, to this client alone.
         Calls->Request(c->line, c->cmd, unit,
                        [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
+        static const QHash<QByteArray, QByteArray> logged{
+            {"PARAM", "Forwarding"}, {"ME", "Mobility extension"}, {"SYSINFO", "Terminal settings"}};
+        if (c->cmd && GetAttribute(unit, "Act") == "SET" && logged.contains(type))
+            Log(c->line, logged[type] + " of line " + Scenario.Ports.value(c->line).Num + " changed");
     }
 }
 

@@ -230,6 +230,13 @@ private slots:
         QTRY_COMPARE(sim.Records->Count(0, TRecordLists::Hist), before + 2);
         QVERIFY(!a->in.contains("Type=\"HIST\""));
         QCOMPARE(sim.Records->Count(0, TRecordLists::Acc), accounts + 1); // an outside call is charged
+        // A setting written is in the line's log.
+        a->Req("LOG",
+               "Act=\"SET\" Filter=\"(TXT LIKE 'Forwarding%') and DATUM=" + Day(0, true) + "\" Order=\"\"");
+        QTRY_VERIFY(a->in.contains("Type=\"LOG\""));
+        QCOMPARE(Veld::GetIntAttribute(a->Last("LOG"), "RecordCount"), 0);
+        a->Req("PARAM", "Act=\"SET\" What=\"IL-FORW\" CFU=\"24\"");
+        QTRY_VERIFY(a->in.contains("Act=\"CHG\" RecordCount=\"1\""));
     }
 
     // A long made-up history is dated like any other: the filters find its
