@@ -629,6 +629,7 @@ QByteArray TCallModel::StatesText() const {
         } else {
             for (int j = 0; j < lines_.size(); ++j)
                 if (lines_[j]->Trunk == i) s0 = lines_[j]->Connected ? 2 : 5, s1 = j;
+            if (s0 == 0 && TrunkTaken(i)) s0 = 14; // its call waits, held or parked
         }
         text += Hex2(s0) + Hex2(s1) + "0000";
     }

@@ -140,6 +140,7 @@ QByteArray TCallModel::HoldCall(int line) {
     if (!Detach(line, party)) return "NOCALL";
     l->Holds.append(party);
     SendHoldList(line);
+    SendStates(); // its trunk is still taken
     return "OK";
 }
 
@@ -150,6 +151,7 @@ QByteArray TCallModel::ParkCall(int line, int pos) {
     if (!Detach(line, party)) return "NOCALL";
     parks_[size_t(pos - 1)] = party;
     SendParkList();
+    SendStates();
     return "OK";
 }
 

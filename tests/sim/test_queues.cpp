@@ -114,7 +114,11 @@ private slots:
                                    QByteArray::number(pos) + "\" />"),
                      list.constData());
         QVERIFY(list.startsWith(Head(b, "PARK")));
-        // Every outside line holds a parked call now.
+        // Every outside line holds a parked call now, and says so in the port states.
+        QTRY_COMPARE(Veld::GetAttribute(b->Last("STATES"), "States").mid(8 * 12, 4), QByteArray("0EFF"));
+        const QByteArray states = Veld::GetAttribute(b->Last("STATES"), "States");
+        for (int port = 4; port < 13; ++port) // CO1 to CO9
+            QCOMPARE(states.mid(8 * port, 4), QByteArray("0EFF"));
         QCOMPARE(sim->Command("ring 21 0601 \"X\""), QString("no free trunk"));
         b->in.clear();
         b->Req("PARK", "Act=\"GET\" Pos=\"4\"");
