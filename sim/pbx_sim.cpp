@@ -19,6 +19,7 @@ struct TPbxSim::TClient {
     int line = -1; // port index of the session's line
     bool cmd = false, tariff = false;
     QByteArray user;
+    QList<int> visible; // the lines whose history and accounts the user may read
 };
 
 namespace {
@@ -279,8 +280,9 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
     } else if (c->handle < 0 || GetIntAttribute(unit, "Handle") != c->handle) {
         return;
     } else if (TRecordLists::TKind kind; Records && TRecordLists::KindOf(type, kind)) {
-        Records->Request(c->handle, c->line, unit,
-                         [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
+        Records->Request(
+            c->handle, c->line, unit, [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); },
+            c->visible);
     } else if (type == "SETPASS") {
         SetPass(c, unit);
     } else if (Calls) {
@@ -321,6 +323,11 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     c->cmd = granted.contains("CMD");
     c->tariff = set.contains("TAR");
     c->user = user;
+    c->visible.clear();
+    for (int i = 0; i < Scenario.Ports.size(); ++i)
+        if (Scenario.Ports[i].Port.startsWith("IL") &&
+            (u->Lines.isEmpty() || u->Lines.contains(Scenario.Ports[i].Num)))
+            c->visible.append(i);
     Log(pos, "Login of line " + line + " (" + user + ")");
     return "<ans Type=\"OPEN\" Ret=\"OK\" Handle=\"" + QByteArray::number(c->handle) + "\" LineType=\"" +
            port->LineType + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";

@@ -129,8 +129,8 @@ void TRecordLists::Add(int line, TKind kind, const QDateTime& when, const QList<
     list.Records.push_back(r);
     const int index = int(list.Records.size()) - 1;
     for (auto& [key, sel] : selections_) {
-        if (key.second != kind || sel.Line != line || !sel.Filter.Matches(View(kind, r))) continue;
-        sel.Rows.push_back(index);
+        if (key.second != kind || !sel.Lines.contains(line) || !sel.Filter.Matches(View(kind, r))) continue;
+        sel.Rows.push_back({line, index});
         if (ToSession)
             ToSession(key.first, "<ans Type=\"" + kTypes[kind] + "\"" + Att("Act", "CHG") +
                                      Att("RecordCount", int(sel.Rows.size())) + " />");
@@ -175,18 +175,31 @@ void TRecordLists::Generate(int line, TKind kind, int count, int spacingSecs) {
     }
 }
 
-void TRecordLists::Select(TSelection& sel, TKind kind, const QByteArray& order) {
+void TRecordLists::Select(TSelection& sel, TKind kind, int orderField) {
     sel.Rows.clear();
-    const TList* list = FindList(sel.Line, kind);
-    if (!list) return;
-    for (int i = 0; i < int(list->Records.size()); ++i)
-        if (sel.Filter.Matches(View(kind, list->Records[size_t(i)]))) sel.Rows.push_back(i);
-    const int field = int(Fields(kind).indexOf(order));
-    if (field < 0) return;
-    std::stable_sort(sel.Rows.begin(), sel.Rows.end(), [&](int a, int b) {
-        return texts_[int(list->Records[size_t(a)].Values[size_t(field)])] <
-               texts_[int(list->Records[size_t(b)].Values[size_t(field)])];
-    });
+    std::vector<const TList*> lists(size_t(s_.Ports.size()), nullptr);
+    for (const int line : sel.Lines)
+        if (line >= 0 && line < int(lists.size())) lists[size_t(line)] = FindList(line, kind);
+    auto record = [&lists](const std::pair<int, int>& row) -> const TRecord& {
+        return lists[size_t(row.first)]->Records[size_t(row.second)];
+    };
+    auto when = [&record](const std::pair<int, int>& row) { return record(row).When; };
+    for (const int line : sel.Lines) {
+        const TList* list = line >= 0 && line < int(lists.size()) ? lists[size_t(line)] : nullptr;
+        if (!list) continue;
+        const size_t before = sel.Rows.size();
+        for (int i = 0; i < int(list->Records.size()); ++i)
+            if (sel.Filter.Matches(View(kind, list->Records[size_t(i)]))) sel.Rows.push_back({line, i});
+        // Each list is in time order already: merge it with the lines before.
+        std::inplace_merge(sel.Rows.begin(), sel.Rows.begin() + qsizetype(before), sel.Rows.end(),
+                           [&](const auto& a, const auto& b) { return when(a) < when(b); });
+    }
+    if (orderField < 0) return;
+    auto text = [&](const std::pair<int, int>& row) -> const QByteArray& {
+        return texts_[int(record(row).Values[size_t(orderField)])];
+    };
+    std::stable_sort(sel.Rows.begin(), sel.Rows.end(),
+                     [&](const auto& a, const auto& b) { return text(a) < text(b); });
 }
 
 QByteArray TRecordLists::RecordElement(const QByteArray& type, TKind kind, int recNo,
@@ -209,16 +222,17 @@ QByteArray TRecordLists::RecordElement(const QByteArray& type, TKind kind, int r
 }
 
 void TRecordLists::Request(int session, int line, const QByteArray& unit,
-                           const std::function<void(const QByteArray&)>& reply) {
+                           const std::function<void(const QByteArray&)>& reply, const QList<int>& visible) {
     const QByteArray type = GetAttribute(unit, "Type");
     TKind kind;
     if (!KindOf(type, kind)) return;
     const QByteArray act = GetAttribute(unit, "Act");
     const QByteArray head = "<ans Type=\"" + type + "\"" + Att("Act", act);
     const auto found = selections_.find({session, int(kind)});
+    const QList<int> lines = kind == Log || visible.isEmpty() ? QList<int>{line} : visible;
     if (act == "SET") {
         TSelection& sel = selections_[{session, int(kind)}];
-        sel.Line = line;
+        sel.Lines = lines;
         const QList<QByteArray>& fields = Fields(kind);
         const TRecordFilter::TFieldIndex index = [&fields](const QByteArray& upper) {
             for (qsizetype i = 0; i < fields.size(); ++i)
@@ -240,24 +254,24 @@ void TRecordLists::Request(int session, int line, const QByteArray& unit,
             reply(head + Att("Ret", "BADORDER") + Att("RecordCount", 0) + " />");
             return;
         }
-        Select(sel, kind, orderField < 0 ? QByteArray() : fields[orderField]);
+        Select(sel, kind, int(orderField));
         reply(head + Att("RecordCount", int(sel.Rows.size())) + " />");
     } else if (act == "REC") {
         // Without a SET the selection is the whole list in its own order.
         if (found == selections_.end()) {
             TSelection& sel = selections_[{session, int(kind)}];
-            sel.Line = line;
+            sel.Lines = lines;
             sel.Filter.Parse({}, false, {});
-            Select(sel, kind, {});
+            Select(sel, kind, -1);
         }
         const TSelection& sel = selections_[{session, int(kind)}];
         const int recNo = GetIntAttribute(unit, "RecNo");
-        const TList* list = FindList(line, kind);
-        if (recNo < 1 || recNo > int(sel.Rows.size()) || !list) {
+        if (recNo < 1 || recNo > int(sel.Rows.size())) {
             reply(head + Att("Ret", "BADRECNO") + " />");
             return;
         }
-        reply(RecordElement(type, kind, recNo, list->Records[size_t(sel.Rows[size_t(recNo - 1)])]));
+        const auto [recLine, index] = sel.Rows[size_t(recNo - 1)];
+        reply(RecordElement(type, kind, recNo, FindList(recLine, kind)->Records[size_t(index)]));
     } else {
         reply(head + Att("Ret", "BADACT") + " />");
     }

@@ -37,9 +37,11 @@ public:
     // To one session, by its handle.
     std::function<void(int session, const QByteArray& element)> ToSession;
 
-    // A request of `session` on the port index `line`.
+    // A request of `session` on the port index `line`. The history and the
+    // accounts select from the lists of the lines `visible` (the lines the
+    // session's user may use; empty: its own line), the log from its own.
     void Request(int session, int line, const QByteArray& unit,
-                 const std::function<void(const QByteArray&)>& reply);
+                 const std::function<void(const QByteArray&)>& reply, const QList<int>& visible = {});
     void EndSession(int session);
 
     // A new record; values in the order of Fields(kind). Announced to the
@@ -64,16 +66,16 @@ private:
         std::vector<TRecord> Records;
     };
     struct TSelection {
-        int Line = -1;
+        QList<int> Lines; // whose lists it draws from
         TRecordFilter Filter;
-        std::vector<int> Rows; // record indexes in the list, in RecNo order
+        std::vector<std::pair<int, int>> Rows; // (line, record index), in RecNo order
     };
     TList& ListOf(int line, TKind kind);
     const TList* FindList(int line, TKind kind) const;
     quint32 Intern(const QByteArray& text);
     bool YearFirst() const;
     TRecordFilter::TRecordView View(TKind kind, const TRecord& r) const;
-    void Select(TSelection& sel, TKind kind, const QByteArray& order);
+    void Select(TSelection& sel, TKind kind, int orderField);
     QByteArray RecordElement(const QByteArray& type, TKind kind, int recNo, const TRecord& r) const;
 
     const TScenario& s_;

@@ -192,7 +192,7 @@ private slots:
         const int before = sim.Records->Count(0, TRecordLists::Hist);
         const int accounts = sim.Records->Count(0, TRecordLists::Acc);
         a->Req("HIST", "Act=\"SET\" Filter=\"(WAY LIKE 'IN%')\" Order=\"\"");
-        b->Req("HIST", "Act=\"SET\" Filter=\"\" Order=\"\"");
+        b->Req("HIST", "Act=\"SET\" Filter=\"(LINE='22')\" Order=\"\"");
         QTRY_VERIFY(!a->Last("HIST").isEmpty() && !b->Last("HIST").isEmpty());
         const int incoming = Veld::GetIntAttribute(a->Last("HIST"), "RecordCount");
         const int all22 = Veld::GetIntAttribute(b->Last("HIST"), "RecordCount");
@@ -237,6 +237,59 @@ private slots:
         QCOMPARE(Veld::GetIntAttribute(a->Last("LOG"), "RecordCount"), 0);
         a->Req("PARAM", "Act=\"SET\" What=\"IL-FORW\" CFU=\"24\"");
         QTRY_VERIFY(a->in.contains("Act=\"CHG\" RecordCount=\"1\""));
+    }
+
+    // The history and the accounts cover the lines the user may use, so
+    // that a filter of several lines finds them; the log is the line's own.
+    void lists_cover_the_users_lines_data() {
+        QTest::addColumn<QByteArray>("user");
+        QTest::addColumn<QByteArray>("pass");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("filter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("own line") << QByteArray("demo") << QByteArray("1234") << QByteArray("HIST")
+                                  << QByteArray("(LINE='22')") << 1;
+        QTest::newRow("several lines") << QByteArray("demo") << QByteArray("1234") << QByteArray("HIST")
+                                       << QByteArray("((LINE='21') or (LINE='22'))") << 9;
+        QTest::newRow("a line the user may not use") << QByteArray("watcher") << QByteArray("look")
+                                                     << QByteArray("HIST") << QByteArray("(LINE='21')") << 0;
+        QTest::newRow("all the user may see")
+            << QByteArray("watcher") << QByteArray("look") << QByteArray("HIST") << QByteArray() << 1;
+        QTest::newRow("accounts of another line") << QByteArray("demo") << QByteArray("1234")
+                                                  << QByteArray("ACC") << QByteArray("(LINE='21')") << 3;
+        QTest::newRow("log of the own line") << QByteArray("demo") << QByteArray("1234") << QByteArray("LOG")
+                                             << QByteArray("(TXT LIKE 'Exchange%')") << 0;
+    }
+    void lists_cover_the_users_lines() {
+        QFETCH(QByteArray, user);
+        QFETCH(QByteArray, pass);
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, filter);
+        QFETCH(int, count);
+        TPbxSim sim;
+        QVERIFY(sim.Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini"));
+        QVERIFY(sim.Listen(QHostAddress::LocalHost));
+        TSimSessions sessions;
+        TSimSession* s = sessions.Open(sim, "22", user, pass);
+        QVERIFY(s);
+        s->Req(type, "Act=\"SET\" Filter=\"" + filter + "\" Order=\"\"");
+        QTRY_VERIFY(!s->Last(type).isEmpty());
+        QCOMPARE(Veld::GetIntAttribute(s->Last(type), "RecordCount"), count);
+        if (count == 0) return;
+        // Records of several lines come in time order.
+        QDateTime last;
+        for (int i = 1; i <= count; ++i) {
+            s->in.clear();
+            s->Req(type, "Act=\"REC\" RecNo=\"" + QByteArray::number(i) + "\"");
+            QTRY_VERIFY(s->Last(type).contains("Act=\"REC\""));
+            const QByteArray r = s->Last(type);
+            const QDateTime when = QDateTime::fromString(
+                QString(Veld::GetAttribute(r, "Date") + " " + Veld::GetAttribute(r, "Time")),
+                "yy.MM.dd HH:mm:ss");
+            QVERIFY(when.isValid());
+            QVERIFY(!last.isValid() || last <= when);
+            last = when;
+        }
     }
 
     // A long made-up history is dated like any other: the filters find its
