@@ -1,5 +1,8 @@
 #include "pbx_sim.h"
 
+#include "passwords.h"
+#include "pbx_client.h"
+
 #include "link/codec.h"
 #include "link/framing.h"
 #include "platform/code_page.h"
@@ -11,16 +14,6 @@
 #include <QUdpSocket>
 
 using namespace Veld;
-
-struct TPbxSim::TClient {
-    QPointer<QTcpSocket> socket;
-    TUnitCutter cutter;
-    int handle = -1;
-    int line = -1; // port index of the session's line
-    bool cmd = false, tariff = false;
-    QByteArray user;
-    QList<int> visible; // the lines whose history and accounts the user may read
-};
 
 namespace {
 
@@ -54,28 +47,6 @@ QStringList Words(const QString& line) {
     }
     if (any || !word.isEmpty()) out << word;
     return out;
-}
-
-// A password change as the trace shows it: both passwords replaced by "*".
-QByteArray MaskSecrets(const QByteArray& unit) {
-    if (GetAttribute(unit, "Type") != "SETPASS") return Veld::MaskPassword(unit);
-    QByteArray out = unit;
-    for (const char* name : {" OldPass=\"", " Pass=\""}) {
-        const qsizetype at = out.indexOf(name);
-        if (at < 0) continue;
-        const qsizetype start = at + qsizetype(strlen(name));
-        const qsizetype end = out.indexOf('"', start);
-        out.replace(start, (end < 0 ? out.size() : end) - start, "*");
-    }
-    return out;
-}
-
-// A request value by its whole name: "Pass" is also the end of "OldPass".
-QByteArray WholeValue(const QByteArray& unit, const QByteArray& name) {
-    const QByteArray key = " " + name + "=\"";
-    const qsizetype at = unit.indexOf(key);
-    if (at < 0) return {};
-    return TCallModel::Value(unit.mid(at + 1), name.constData());
 }
 
 QByteArray Grant(const QByteArray& wanted, const QByteArray& rights) {
@@ -331,53 +302,6 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     Log(pos, "Login of line " + line + " (" + user + ")");
     return "<ans Type=\"OPEN\" Ret=\"OK\" Handle=\"" + QByteArray::number(c->handle) + "\" LineType=\"" +
            port->LineType + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";
-}
-
-void TPbxSim::SetPass(TClient* c, const QByteArray& unit) {
-    const QByteArray head =
-        "<ans Type=\"SETPASS\" Handle=\"" + QByteArray::number(c->handle) + "\" Act=\"SET\"";
-    auto ret = [&](const char* r) { Answer(c, head + " Ret=\"" + r + "\" />"); };
-    if (GetAttribute(unit, "Act") != "SET") return ret("BADACT");
-    if (!c->cmd) return ret("BADRIGHTS");
-    TSimUser* u = nullptr;
-    for (TSimUser& x : Scenario.Users)
-        if (x.Name == c->user) u = &x;
-    const QByteArray pass = WholeValue(unit, "Pass");
-    if (!u || u->Pass != WholeValue(unit, "OldPass")) {
-        Log(c->line, "Password change of " + c->user + " refused");
-        return ret("BADPASS");
-    }
-    if (pass.isEmpty()) return ret("BADPASS");
-    // The next OPEN takes the new password; sessions already open stay.
-    u->Pass = pass;
-    Log(c->line, "Password of " + c->user + " changed");
-    ret("OK");
-}
-
-void TPbxSim::Log(int line, const QByteArray& text) {
-    if (Records && line >= 0) Records->Add(line, TRecordLists::Log, QDateTime::currentDateTime(), {text});
-}
-
-void TPbxSim::CallEnded(const TCallModel::TCallEnd& call) {
-    if (!Records) return;
-    const QByteArray own = Scenario.Ports.value(call.Line).Num;
-    const QByteArray way = !call.Inbound ? "OUT" : call.Answered ? "IN" : "INN";
-    Records->Add(call.Line, TRecordLists::Hist, call.Began,
-                 {own,
-                  {},
-                  way,
-                  call.Peer.Port,
-                  call.Peer.Number,
-                  "0",
-                  QByteArray::number(call.RingSecs),
-                  QByteArray::number(call.CallSecs)});
-    if (call.Peer.Line < 0)
-        Records->Add(call.Line, TRecordLists::Acc, call.Began,
-                     {way, call.Answered ? "OK" : "NA", own, call.Peer.Number, QByteArray::number(call.Tar)});
-    if (call.Answered) {
-        const QString index = recorder_.CallAnswered(own, call.Began, call.CallSecs);
-        if (!index.isEmpty()) emit traced(QStringLiteral("recorded ") + index);
-    }
 }
 
 void TPbxSim::Drop() {
