@@ -1,37 +1,17 @@
 #include "call_model.h"
 
+#include "call_line.h"
+
+#include "element_text.h"
 #include "link/codec.h"
 #include "platform/code_page.h"
 
 #include <QTimer>
 
 using namespace Veld;
-
-struct TCallModel::TLine {
-    QByteArray State = "REL";
-    int Status = 0;
-    int Hfree = 0, Mic = 0; // hands-free off, microphone on
-    QByteArray Digits, LastDialled;
-    bool Outside = false; // dialling an outside number
-    TParty Peer;          // ringing, ringback or connected
-    bool Connected = false;
-    bool Incoming = false; // Peer rings at this line
-    TParty Held;           // waits while this line dials a transfer
-    int Trunk = -1;        // port index of the trunk of an outside call
-    int Tar = 0;
-    QTimer DialTimer, AnswerTimer, TariffTimer;
-};
+using namespace SimText;
 
 namespace {
-QByteArray Esc(const QByteArray& raw) {
-    return EncodeText(Ansi::ToUnicode(raw));
-}
-QByteArray Att(const char* name, const QByteArray& value) {
-    return QByteArray(" ") + name + "=\"" + value + "\"";
-}
-QByteArray Att(const char* name, int value) {
-    return Att(name, QByteArray::number(value));
-}
 QByteArray Hex2(int v) {
     return QByteArray::number(v & 0xFF, 16).rightJustified(2, '0').toUpper();
 }
@@ -73,7 +53,7 @@ int TCallModel::FreeTrunk() const {
         bool used = false;
         for (const TLine* o : lines_)
             used |= o->Trunk == i;
-        if (!used) return i;
+        if (!used && !TrunkTaken(i)) return i;
     }
     return -1;
 }
@@ -131,8 +111,13 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
             }
             ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line));
         } else if (act == "GET") {
-            reply(Ans("SYSINFO", "GET") + SysInfoBody(line));
+            reply(Ans("SYSINFO", "GET") + SysInfoBody(line, shorts_.Bitmaps(line)));
         }
+    } else if (type == "RING" || type == "HOLD" || type == "PARK") {
+        QueueRequest(line, cmd, unit, reply);
+    } else if (type == "SHORT" || type == "MEM") {
+        shorts_.Request(line, cmd, unit, reply,
+                        [this](int l, const QByteArray& bitmaps) { AnnounceSysInfo(l, bitmaps); });
     } else if (type == "SYSLED" && act == "GET") {
         SendLed(line);
     } else if (type == "DN" && act == "GET") {
@@ -163,18 +148,20 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
             ls.MeDay = std::max(0, GetIntAttribute(unit, "Day"));
             ls.MeNight = std::max(0, GetIntAttribute(unit, "Night"));
             ToLine(line, Ans("ME", "CHG") + MobilityBody(line));
+            shorts_.MeChanged(line,
+                              [this](int l, const QByteArray& bitmaps) { AnnounceSysInfo(l, bitmaps); });
         } else if (act == "GET") {
             reply(Ans("ME", "GET") + MobilityBody(line));
         }
     }
 }
 
-QByteArray TCallModel::SysInfoBody(int line) const {
+QByteArray TCallModel::SysInfoBody(int line, const QByteArray& extra) const {
     const TSimLineSettings& ls = s_.Lines[line];
     // Dsc goes out as it is, in the code page, as the client reads it.
     return Att("Dss", ls.Dss) + Att("Flg", ls.Flg) + Att("Key", ls.Key) + Att("LCD", ls.LCD) +
            Att("SPK", ls.SPK) + Att("Ringer", ls.Ringer) + Att("Head", ls.Head) + Att("Hand", ls.Hand) +
-           Att("Tones", ls.Tones) + Att("Dsc", s_.Ports[line].Dsc) + " />";
+           Att("Tones", ls.Tones) + Att("Dsc", s_.Ports[line].Dsc) + extra + " />";
 }
 
 QByteArray TCallModel::ForwardingBody(int line) const {
@@ -187,13 +174,26 @@ QByteArray TCallModel::MobilityBody(int line) const {
     const TSimLineSettings& ls = s_.Lines[line];
     return Att("Text", Esc(ls.MeText)) + Att("Call", ls.MeCall) + Att("Night", ls.MeNight) +
            Att("Day", ls.MeDay) + Att("Bits", ls.MeBits) + Att("Num", ls.MeNum) +
-           Att("Trks", s_.Calls.Trunks) + " />";
+           Att("Trks", s_.Calls.Trunks) + shorts_.MeAttributes(line) + " />";
+}
+
+void TCallModel::AnnounceSysInfo(int line, const QByteArray& extra) {
+    if (At(line)) ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line, extra));
+}
+
+QString TCallModel::FillShorts(int line) {
+    if (!At(line)) return QStringLiteral("no line");
+    QByteArray bitmaps;
+    const int n = shorts_.FillAll(line, bitmaps);
+    AnnounceSysInfo(line, bitmaps);
+    return QStringLiteral("short numbers: %1 made up").arg(n);
 }
 
 void TCallModel::Describe(int line, const std::function<void(const QByteArray&)>& reply) const {
     if (!At(line)) return;
     reply(StateElement(line));
     reply(Ans("STATES", nullptr) + Att("States", StatesText()) + " />");
+    DescribeQueues(line, reply);
 }
 
 void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
@@ -235,6 +235,17 @@ void TCallModel::Comm(int line, const QByteArray& act, const QByteArray& unit) {
         ls.Flg = flags.join('-');
         ToLine(line, Ans("SYSINFO", "CHG") + SysInfoBody(line));
         SendLed(line);
+    } else if (act == "PARK") {
+        for (int pos = 1; pos <= kParks; ++pos)
+            if (!parks_[size_t(pos - 1)].Valid()) {
+                ParkCall(line, pos);
+                break;
+            }
+    } else if (act == "CONF") {
+        Conference(line);
+    } else if (act == "SHORT" || act == "MEM") {
+        const QByteArray number = shorts_.DialString(line, act == "MEM", GetIntAttribute(unit, "Num"));
+        if (!number.isEmpty() && l->State == "REL") Digits(line, number);
     } else if (act.startsWith("DSS")) {
         const std::optional<int> key = ParseDecimal(act.mid(3));
         if (key) Dss(line, *key);
@@ -291,6 +302,7 @@ void TCallModel::OnHook(int line) {
 void TCallModel::Digits(int line, const QByteArray& digits) {
     for (const char c : digits) {
         TLine* l = At(line);
+        if (ConferenceDigit(line, c)) continue;
         if (c == 'F') {
             Flash(line);
             continue;
@@ -343,7 +355,8 @@ void TCallModel::CallLine(int line, int target) {
     l->Peer = PartyOf(target);
     l->Connected = false;
     t->Peer = PartyOf(line);
-    t->Incoming = true;
+    t->Incoming = t->Inbound = true;
+    l->Began = t->Began = QDateTime::currentDateTime();
     SendPartyList(line, "DIAL", l->Peer);
     SetState(target, "RNG");
     SendRingList(target);
@@ -361,6 +374,7 @@ void TCallModel::CallOutside(int line, const QByteArray& number) {
     l->Trunk = trunk;
     l->Peer = {-1, number, QByteArray(), s_.Ports[trunk].Port};
     l->Connected = false;
+    l->Began = QDateTime::currentDateTime();
     SendPartyList(line, "DIAL", l->Peer);
     SendStates();
     if (s_.Calls.AnswerDelay > 0) l->AnswerTimer.start(s_.Calls.AnswerDelay);
@@ -392,9 +406,11 @@ void TCallModel::Connect(int a, const TParty& other) {
         l->AnswerTimer.stop();
         l->DialTimer.stop();
         ToLine(line, Ans(l->Incoming ? "RING" : "DIAL", "END") + " />");
+        if (!l->Waiting.isEmpty()) SendRingList(line); // the others still wait
         l->Incoming = false;
         l->Peer = party;
         l->Connected = true;
+        if (!l->AnsweredAt.isValid()) l->AnsweredAt = QDateTime::currentDateTime();
         SetState(line, "CAL");
         SendPartyList(line, "CALL", party);
         if (party.Line < 0 && s_.Calls.TariffPulse > 0 && WantsTariff && WantsTariff(line)) {
@@ -417,7 +433,19 @@ void TCallModel::Release(int line, bool notifyPeer) {
     TLine* l = At(line);
     const TParty peer = std::exchange(l->Peer, {});
     const TParty held = std::exchange(l->Held, {});
+    const TParty conf = std::exchange(l->Conf, {});
     const bool connected = l->Connected, incoming = l->Incoming;
+    DropParty(line);
+    l->ConfDialling = false;
+    if (peer.Valid() && CallEnded) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime began = l->Began.isValid() ? l->Began : now;
+        const QDateTime answered = l->AnsweredAt.isValid() ? l->AnsweredAt : now;
+        CallEnded({line, peer, l->Inbound, l->AnsweredAt.isValid(), began, int(began.secsTo(answered)),
+                   l->AnsweredAt.isValid() ? int(answered.secsTo(now)) : 0, l->Tar});
+    }
+    l->Inbound = false;
+    l->Began = l->AnsweredAt = {};
     StopTimers(*l);
     l->Connected = l->Incoming = l->Outside = false;
     l->Trunk = -1;
@@ -431,8 +459,14 @@ void TCallModel::Release(int line, bool notifyPeer) {
     else if (peer.Valid())
         ToLine(line, Ans("DIAL", "END") + " />");
     SetState(line, "REL");
+    // A caller waiting rings next, once this change is told.
+    if (!l->Waiting.isEmpty()) QTimer::singleShot(0, this, [this, line] { RingNextWaiting(line); });
     if (!notifyPeer) return;
-    if (peer.Line >= 0 && At(peer.Line) && At(peer.Line)->Peer.Line == line) Release(peer.Line, false);
+    if (peer.Line >= 0 && At(peer.Line) && At(peer.Line)->Conf.Valid())
+        LeaveConference(peer.Line, line);
+    else if (peer.Line >= 0 && At(peer.Line) && At(peer.Line)->Peer.Line == line)
+        Release(peer.Line, false);
+    if (conf.Line >= 0 && At(conf.Line) && At(conf.Line)->Peer.Line == line) Release(conf.Line, false);
     if (held.Line >= 0 && At(held.Line)) Release(held.Line, false);
 }
 
@@ -482,12 +516,15 @@ QString TCallModel::Ring(const QByteArray& lineNum, const QByteArray& number, co
     const int line = LineOfNumber(lineNum);
     TLine* l = At(line);
     if (!l) return QStringLiteral("no line ") + QString::fromLatin1(lineNum);
-    if (l->State != "REL") return QStringLiteral("line busy");
     const int trunk = FreeTrunk();
     if (trunk < 0) return QStringLiteral("no free trunk");
+    // A busy line keeps the caller waiting.
+    if (l->State != "REL" || !l->Waiting.isEmpty())
+        return Queue(line, {-1, number, name, s_.Ports[trunk].Port});
     l->Trunk = trunk;
     l->Peer = {-1, number, name, s_.Ports[trunk].Port};
-    l->Incoming = true;
+    l->Incoming = l->Inbound = true;
+    l->Began = QDateTime::currentDateTime();
     SetState(line, "RNG");
     SendRingList(line);
     return QStringLiteral("ringing ") + QString::fromLatin1(lineNum);
@@ -506,6 +543,7 @@ QString TCallModel::HangupOutside(int line) {
             ++n;
         }
     }
+    n += DropOutside(line, 0);
     return QStringLiteral("hung up %1").arg(n);
 }
 
@@ -553,14 +591,6 @@ void TCallModel::SendPartyList(int line, const char* type, const TParty& p) {
                      Att("Port", p.Port) + " />" + "</ans>");
 }
 
-void TCallModel::SendRingList(int line) {
-    const TLine* l = At(line);
-    const TSimPort& own = s_.Ports[line];
-    ToLine(line, Ans("RING", "ACT") + ">" + "<call" + Att("Pos", 0) + Att("Port", l->Peer.Port) +
-                     Att("Cid", l->Peer.Number) + Att("PBXName", Esc(l->Peer.Name)) + Att("Dest", own.Num) +
-                     Att("DestName", Esc(own.Name)) + " />" + "</ans>");
-}
-
 void TCallModel::SendLed(int line) {
     const TLine* l = At(line);
     // The cadences of the lamps of functions 23, 26, 28, 32, 0, 21, 22 and 24,
@@ -599,6 +629,7 @@ QByteArray TCallModel::StatesText() const {
         } else {
             for (int j = 0; j < lines_.size(); ++j)
                 if (lines_[j]->Trunk == i) s0 = lines_[j]->Connected ? 2 : 5, s1 = j;
+            if (s0 == 0 && TrunkTaken(i)) s0 = 14; // its call waits, held or parked
         }
         text += Hex2(s0) + Hex2(s1) + "0000";
     }
@@ -644,5 +675,6 @@ void TCallModel::EndDemoCall(int id, bool whenConnected) {
             ended = true;
         }
     }
+    if (!ended) ended = DropOutside(-1, id) > 0; // a caller waiting, held or parked
     if (Trace) Trace(QStringLiteral("demo call %1 %2").arg(id).arg(ended ? u"ends" : u"was over"));
 }

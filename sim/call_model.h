@@ -1,8 +1,10 @@
 #pragma once
 
 #include "scenario.h"
+#include "short_numbers.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 
@@ -25,6 +27,15 @@ public:
         bool Valid() const { return Line >= 0 || !Number.isEmpty(); }
     };
 
+    // A call that ended, as the line that had it saw it.
+    struct TCallEnd {
+        int Line = -1;
+        TParty Peer;
+        bool Inbound = false, Answered = false;
+        QDateTime Began;
+        int RingSecs = 0, CallSecs = 0, Tar = 0;
+    };
+
     TCallModel(TScenario& scenario, QObject* parent = nullptr);
     ~TCallModel() override;
 
@@ -32,6 +43,8 @@ public:
     std::function<void(int line, const QByteArray& element)> ToLine;
     // Whether a line has a session that asked for call charges.
     std::function<bool(int line)> WantsTariff;
+    // Each call that ends, once per line that had it.
+    std::function<void(const TCallEnd& call)> CallEnded;
     // What the model does on its own (the demo caller), for the trace.
     std::function<void(const QString& line)> Trace;
 
@@ -57,6 +70,9 @@ public:
     // One tariff pulse to the outside calls that asked for charges.
     QString TariffPulse(int line);
     void StartDemo();
+    // Fills the empty short numbers the line sees and tells it by one
+    // SYSINFO CHG that names every entry.
+    QString FillShorts(int line);
 
     // For tests: the state of a line.
     QByteArray State(int line) const;
@@ -82,7 +98,9 @@ private:
     void Dss(int line, int key);
     void SetState(int line, const QByteArray& state, int status = 0);
     QByteArray StateElement(int line) const;
-    QByteArray SysInfoBody(int line) const;
+    void AnnounceSysInfo(int line, const QByteArray& extra);
+    // extra: attributes that go with this answer alone (the short number bitmaps).
+    QByteArray SysInfoBody(int line, const QByteArray& extra = {}) const;
     QByteArray ForwardingBody(int line) const;
     QByteArray MobilityBody(int line) const;
     // The demo caller of call `id` hangs up when its call is in the state asked.
@@ -95,7 +113,33 @@ private:
     TParty PartyOf(int line) const;
     QByteArray Ans(const char* type, const char* act) const;
 
+    // Queues, holds, parks and conferences (call_queues.cpp).
+    static constexpr int kWaiting = 4, kHolds = 16, kParks = 9;
+    void QueueRequest(int line, bool cmd, const QByteArray& unit,
+                      const std::function<void(const QByteArray&)>& reply);
+    QString Queue(int line, const TParty& caller);
+    void RingNextWaiting(int line);
+    QByteArray RingList(int line) const;
+    QByteArray HoldList(int line) const;
+    QByteArray ParkList() const;
+    void SendHoldList(int line);
+    void SendParkList();
+    void DescribeQueues(int line, const std::function<void(const QByteArray&)>& reply) const;
+    bool Detach(int line, TParty& party);
+    QByteArray HoldCall(int line); // the answer's Ret
+    QByteArray ParkCall(int line, int pos);
+    void Take(int line, const TParty& party);
+    void DropParty(int partyLine);
+    int DropOutside(int line, int demoCall); // demoCall 0: every outside party
+    bool TrunkTaken(int port) const;
+    int PortIndex(const QByteArray& port) const;
+    void Conference(int line);
+    bool ConferenceDigit(int line, char c);
+    void LeaveConference(int host, int member);
+
     TScenario& s_;
+    TShortNumbers shorts_{s_};
+    std::array<TParty, kParks> parks_;
     QList<TLine*> lines_;
     std::array<char, 2> groupMode_{'D', 'D'};
     QTimer* demo_ = nullptr;

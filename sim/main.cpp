@@ -33,7 +33,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption control(QStringLiteral("control-port"),
                                      QStringLiteral("Control TCP port (0: none)."), QStringLiteral("n"),
                                      QStringLiteral("0"));
-    p.addOptions({demo, scenario, address, port, searchListen, searchPort, control});
+    const QCommandLineOption recordings(
+        QStringLiteral("recordings"),
+        QStringLiteral("Folder under which the scenario's recordings folder lies (none: no recordings)."),
+        QStringLiteral("dir"));
+    p.addOptions({demo, scenario, address, port, searchListen, searchPort, control, recordings});
     p.process(app);
 
     const QHostAddress host(p.value(address));
@@ -50,6 +54,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "lindar-pbxsim: %s\n", qPrintable(sim.Scenario.Error));
         return 2;
     }
+    sim.RecordingsBase = p.value(recordings);
     if (!sim.Listen(host, quint16(p.value(port).toUInt()))) {
         std::fprintf(stderr, "lindar-pbxsim: cannot listen on %s:%s\n", qPrintable(p.value(address)),
                      qPrintable(p.value(port)));

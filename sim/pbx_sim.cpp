@@ -1,5 +1,8 @@
 #include "pbx_sim.h"
 
+#include "passwords.h"
+#include "pbx_client.h"
+
 #include "link/codec.h"
 #include "link/framing.h"
 #include "platform/code_page.h"
@@ -11,14 +14,6 @@
 #include <QUdpSocket>
 
 using namespace Veld;
-
-struct TPbxSim::TClient {
-    QPointer<QTcpSocket> socket;
-    TUnitCutter cutter;
-    int handle = -1;
-    int line = -1; // port index of the session's line
-    bool cmd = false, tariff = false;
-};
 
 namespace {
 
@@ -65,6 +60,7 @@ QByteArray Grant(const QByteArray& wanted, const QByteArray& rights) {
 TPbxSim::TPbxSim(QObject* parent) : QObject(parent) {}
 
 TPbxSim::~TPbxSim() {
+    delete Records;
     for (TClient* c : std::exchange(clients_, {})) {
         if (c->socket) {
             c->socket->disconnect(this);
@@ -85,6 +81,22 @@ bool TPbxSim::Listen(const QHostAddress& address, quint16 port) {
             return false;
         };
         Calls->Trace = [this](const QString& line) { emit traced(line); };
+        Calls->CallEnded = [this](const TCallModel::TCallEnd& call) { CallEnded(call); };
+    }
+    QString why;
+    if (!recorder_.Configure(RecordingsBase, Scenario.Recordings, &why)) {
+        emit traced(why);
+        return false;
+    }
+    if (!Records) {
+        Records = new TRecordLists(Scenario);
+        Records->ToSession = [this](int session, const QByteArray& e) {
+            for (TClient* c : clients_)
+                if (c->handle == session) Answer(c, WithHandle(e, c->handle));
+        };
+        Records->Seed([this](int line, const QDateTime& began, int callSecs) {
+            recorder_.CallAnswered(Scenario.Ports.value(line).Num, began, callSecs);
+        });
     }
     server_ = new QTcpServer(this);
     connect(server_, &QTcpServer::newConnection, this, &TPbxSim::Accept);
@@ -153,6 +165,7 @@ void TPbxSim::Accept() {
         clients_.append(c);
         connect(s, &QTcpSocket::readyRead, this, [this, c] { Read(c); });
         connect(s, &QTcpSocket::disconnected, this, [this, c] {
+            if (Records && c->handle >= 0) Records->EndSession(c->handle);
             clients_.removeOne(c);
             if (c->socket) c->socket->deleteLater();
             delete c;
@@ -174,7 +187,7 @@ void TPbxSim::Read(TClient* c) {
         c->cutter.Compact();
         for (const QByteArray& u : units) {
             Received.append(u);
-            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(Veld::MaskPassword(u)));
+            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(MaskSecrets(u)));
             emit unitReceived(u);
             if (!clients_.contains(c)) return;
             Handle(c, u);
@@ -225,6 +238,8 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
         const int handle = GetIntAttribute(unit, "Handle");
         if (c->handle >= 0 && handle == c->handle) {
             Answer(c, "<ans Type=\"CLOSE\" Handle=\"" + h + "\" Ret=\"OK\" />");
+            if (Records) Records->EndSession(c->handle);
+            Log(c->line, "Logout of line " + Scenario.Ports.value(c->line).Num + " (" + c->user + ")");
             c->handle = -1;
         } else {
             Answer(c,
@@ -233,10 +248,22 @@ void TPbxSim::Handle(TClient* c, const QByteArray& unit) {
     } else if (type == "LIVE") {
         Answer(c, "<ans Type=\"LIVE\" Handle=\"" + h + "\" Act=\"" + (c->handle >= 0 ? "OK" : "CLOSEDEAD") +
                       "\" />");
-    } else if (c->handle >= 0 && GetIntAttribute(unit, "Handle") == c->handle && Calls) {
+    } else if (c->handle < 0 || GetIntAttribute(unit, "Handle") != c->handle) {
+        return;
+    } else if (TRecordLists::TKind kind; Records && TRecordLists::KindOf(type, kind)) {
+        Records->Request(
+            c->handle, c->line, unit, [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); },
+            c->visible);
+    } else if (type == "SETPASS") {
+        SetPass(c, unit);
+    } else if (Calls) {
         // The answers come before Request returns, to this client alone.
         Calls->Request(c->line, c->cmd, unit,
                        [this, c](const QByteArray& e) { Answer(c, WithHandle(e, c->handle)); });
+        static const QHash<QByteArray, QByteArray> logged{
+            {"PARAM", "Forwarding"}, {"ME", "Mobility extension"}, {"SYSINFO", "Terminal settings"}};
+        if (c->cmd && GetAttribute(unit, "Act") == "SET" && logged.contains(type))
+            Log(c->line, logged[type] + " of line " + Scenario.Ports.value(c->line).Num + " changed");
     }
 }
 
@@ -252,7 +279,11 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     const QByteArray set = GetAttribute(unit, "Set");
     const TSimUser* u = Scenario.FindUser(user);
     if (!u || u->PbxUser != set.contains("PBX")) return refuse("BADUSER");
-    if (u->Pass != pass) return refuse("BADPASS");
+    if (u->Pass != pass) {
+        if (const TSimPort* p = Scenario.FindLine(line))
+            Log(int(p - Scenario.Ports.constData()), "Wrong password of " + user + " on line " + line);
+        return refuse("BADPASS");
+    }
     const TSimPort* port = Scenario.FindLine(line);
     if (!port || (!u->Lines.isEmpty() && !u->Lines.contains(line))) return refuse("BADLINE");
     const QByteArray granted = Grant(GetAttribute(unit, "Attr"), u->Rights);
@@ -262,6 +293,13 @@ QByteArray TPbxSim::OpenAnswer(TClient* c, const QByteArray& unit) {
     c->line = pos;
     c->cmd = granted.contains("CMD");
     c->tariff = set.contains("TAR");
+    c->user = user;
+    c->visible.clear();
+    for (int i = 0; i < Scenario.Ports.size(); ++i)
+        if (Scenario.Ports[i].Port.startsWith("IL") &&
+            (u->Lines.isEmpty() || u->Lines.contains(Scenario.Ports[i].Num)))
+            c->visible.append(i);
+    Log(pos, "Login of line " + line + " (" + user + ")");
     return "<ans Type=\"OPEN\" Ret=\"OK\" Handle=\"" + QByteArray::number(c->handle) + "\" LineType=\"" +
            port->LineType + "\" Pos=\"" + QByteArray::number(pos) + "\" Attr=\"" + granted + "\" />";
 }
@@ -285,8 +323,10 @@ QString TPbxSim::Command(const QString& line) {
         int ms = rest.toInt(&ok);
         if (!ok || ms < 0) ms = 3000;
         Drop();
-        for (TClient* c : clients_)
+        for (TClient* c : clients_) {
+            if (Records) Records->EndSession(c->handle);
             c->handle = -1;
+        }
         Scenario.Ready = false;
         QTimer::singleShot(ms, this, [this] { Scenario.Ready = true; });
         return QStringLiteral("restarting for %1 ms").arg(ms);
@@ -296,6 +336,7 @@ QString TPbxSim::Command(const QString& line) {
             if (c->handle < 0) continue;
             Answer(c, "<ans Type=\"LIVE\" Handle=\"" + QByteArray::number(c->handle) +
                           "\" Act=\"CLOSEDEAD\" />");
+            if (Records) Records->EndSession(c->handle);
             c->handle = -1;
         }
         return QStringLiteral("closed");
@@ -331,6 +372,22 @@ QString TPbxSim::Command(const QString& line) {
         const QByteArray mode = w.value(1).toLatin1();
         return Calls->SetGroupMode(w.value(0).toInt(), mode.isEmpty() ? '?' : mode[0]);
     }
+    if (Records && cmd == QStringLiteral("history")) {
+        const QStringList w = Words(rest);
+        const TSimPort* port = Scenario.FindLine(Ansi::FromUnicode(w.value(0)));
+        bool ok = false;
+        const int n = w.value(1).toInt(&ok);
+        if (!port || !ok || n < 1 || n > 2000000) return QStringLiteral("history <line> <count 1-2000000>");
+        const int line = int(port - Scenario.Ports.constData());
+        Records->Generate(line, TRecordLists::Hist, n, 60);
+        return QStringLiteral("history of %1: %2 records")
+            .arg(w[0])
+            .arg(Records->Count(line, TRecordLists::Hist));
+    }
+    if (Calls && cmd == QStringLiteral("shorts")) {
+        const int line = Calls->LineOfNumber(Ansi::FromUnicode(rest));
+        return line < 0 ? QStringLiteral("shorts <line>") : Calls->FillShorts(line);
+    }
     if (Calls && cmd == QStringLiteral("demo")) {
         Calls->StartDemo();
         return QStringLiteral("demo calls on");
@@ -341,6 +398,6 @@ QString TPbxSim::Command(const QString& line) {
     }
     return QStringLiteral(
         "commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
-        "ring <line> <number> \"<name>\", answer [line], hangup [line], pulse [line], dn <grp> D|N, demo, "
-        "quit");
+        "ring <line> <number> \"<name>\" (a busy line queues the caller), answer [line], hangup [line], "
+        "pulse [line], dn <grp> D|N, history <line> <count>, shorts <line>, demo, quit");
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "call_model.h"
+#include "record_lists.h"
+#include "recorder.h"
 #include "scenario.h"
 
 #include <QHostAddress>
@@ -36,12 +38,19 @@ public:
     bool ListenControl(const QHostAddress& address, quint16 port = 0);
     quint16 ControlPort() const;
 
-    // The calls of the lines; made by Listen from the scenario.
+    // The calls of the lines and their record lists; made by Listen from the scenario.
     TCallModel* Calls = nullptr;
+    TRecordLists* Records = nullptr;
+    // Recordings of calls go under this folder (the scenario names the
+    // subfolder); empty: no recordings.
+    QString RecordingsBase;
 
     // One control command: drop, restart [ms], closedead, send <element>,
-    // openret <code>, ready 0|1, ring <line> <number> "<name>", answer [line],
-    // hangup [line], pulse [line], dn <grp> D|N, demo, quit. Returns a short reply.
+    // openret <code>, ready 0|1, ring <line> <number> "<name>" (queued when
+    // the line is busy), answer [line], hangup [line], pulse [line],
+    // dn <grp> D|N, history <line> <count> (made-up records, one a minute
+    // up to now), shorts <line> (every empty short number made up, all
+    // announced by one CHG), demo, quit. Returns a short reply.
     QString Command(const QString& line);
     int ClientCount() const;
     // Writes raw bytes to every client.
@@ -63,6 +72,9 @@ private:
     void Drop();
     void ToLine(int line, const QByteArray& element);
     void ReadSearch();
+    void SetPass(TClient* client, const QByteArray& unit);
+    void Log(int line, const QByteArray& text);
+    void CallEnded(const TCallModel::TCallEnd& call);
 
     QTcpServer* server_ = nullptr;
     QTcpServer* control_ = nullptr;
@@ -72,4 +84,5 @@ private:
     QList<TClient*> clients_;
     int nextHandle_ = 7;
     QByteArray forcedOpenRet_;
+    TRecorder recorder_;
 };

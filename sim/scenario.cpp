@@ -59,6 +59,7 @@ void Fill(TScenario& s, const TIniFile& ini) {
     const QString calls = QStringLiteral("Calls");
     const TSimCallSettings dc;
     s.Calls.ToPSTN = Bytes(ini, calls, "ToPSTN", dc.ToPSTN);
+    s.Calls.Conference = Bytes(ini, calls, "Conference", dc.Conference);
     auto ms = [&](const char* key, int def) {
         return std::clamp(ini.ReadInteger(calls, QLatin1String(key), def), 0, 3600000);
     };
@@ -96,6 +97,65 @@ void Fill(TScenario& s, const TIniFile& ini) {
         s.Users.append(u);
     }
 }
+// A short number entry: "Text,Num,Call" for a personal one, "Text,Num,Bits,Call,User" for a common one.
+TSimShort ShortOf(const QByteArray& value, bool common) {
+    const QByteArrayList f = value.split(',');
+    TSimShort e;
+    e.Text = f.value(0).trimmed();
+    e.Num = f.value(1).trimmed();
+    if (common) {
+        e.Bits = f.value(2).trimmed();
+        e.User = f.value(4).trimmed();
+    }
+    const QByteArray call = f.value(common ? 3 : 2).trimmed();
+    if (!call.isEmpty()) e.Call = call;
+    return e;
+}
+
+// Seed records, the recorder and the short number tables.
+void FillLists(TScenario& s, const TIniFile& ini) {
+    s.Records.clear();
+    s.Generate.clear();
+    s.Shorts.clear();
+    s.Mems = QList<TSimShort>(200);
+    auto lines = [&](const QString& sec) {
+        QList<std::pair<QByteArray, QByteArray>> out;
+        for (const QString& l : ini.ReadSectionValues(sec)) {
+            const qsizetype eq = l.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                out.append({Ansi::FromUnicode(l.left(eq)).trimmed(), Ansi::FromUnicode(l.mid(eq + 1))});
+        }
+        return out;
+    };
+    for (const TSimPort& p : s.Ports) {
+        QList<TSimShort> shorts(p.Port.startsWith("IL") ? 112 : 0);
+        for (const auto& [key, value] : lines(QStringLiteral("Records") + Ansi::ToUnicode(p.Num))) {
+            if (key.compare("HistGenerate", Qt::CaseInsensitive) == 0) {
+                s.Generate.append({p.Num, std::clamp(value.trimmed().toInt(), 0, 2000000)});
+                continue;
+            }
+            for (const char* kind : {"Hist", "Acc", "Log"})
+                if (key.startsWith(kind) && key.size() > qsizetype(strlen(kind)))
+                    s.Records.append({p.Num, kind, value});
+        }
+        for (const auto& [key, value] : lines(QStringLiteral("Short") + Ansi::ToUnicode(p.Num))) {
+            bool ok = false;
+            const int pos = key.toInt(&ok);
+            if (ok && pos >= 0 && pos < shorts.size()) shorts[pos] = ShortOf(value, false);
+        }
+        s.Shorts.append(shorts);
+    }
+    for (const auto& [key, value] : lines(QStringLiteral("Mem"))) {
+        bool ok = false;
+        const int pos = key.toInt(&ok);
+        if (ok && pos >= 0 && pos < s.Mems.size()) s.Mems[pos] = ShortOf(value, true);
+    }
+    const QString rec = QStringLiteral("Recordings");
+    s.Recordings.Folder = ini.ReadString(rec, QStringLiteral("Folder"), QString());
+    s.Recordings.Layout = Bytes(ini, rec, "Layout", "day").toLower();
+    s.Recordings.Every = std::clamp(ini.ReadInteger(rec, QStringLiteral("Every"), 0), 0, 1000);
+}
+
 // The texts the exchange writes into attributes as they are; a double quote
 // or an angle bracket would end the attribute or the element early.
 QString Check(const TScenario& s) {
@@ -127,7 +187,14 @@ QString Check(const TScenario& s) {
                                   {"Follow", &l.Follow},
                                   {"MeNum", &l.MeNum}})
             texts.append({line + QLatin1String(key), *value});
+        for (const TSimShort& e : s.Shorts.value(i))
+            texts.append({QStringLiteral("[Short") + Ansi::ToUnicode(p.Num) + QStringLiteral("]"), e.Num});
     }
+    for (const TSimShort& e : s.Mems)
+        for (const QByteArray* v : {&e.Num, &e.Bits, &e.Call, &e.User})
+            texts.append({QStringLiteral("[Mem]"), *v});
+    for (const TSimRecordSeed& r : s.Records)
+        texts.append({QStringLiteral("[Records") + Ansi::ToUnicode(r.Line) + QStringLiteral("]"), r.Text});
     for (const auto& [where, value] : texts)
         for (const char c : {'"', '<', '>'})
             if (value.contains(c))
@@ -144,6 +211,7 @@ bool TScenario::Load(const QString& fileName) {
     }
     const TIniFile ini(fileName);
     Fill(*this, ini);
+    FillLists(*this, ini);
     Error = Check(*this);
     if (!Error.isEmpty()) Error = fileName + QStringLiteral(": ") + Error;
     return Error.isEmpty();
@@ -153,6 +221,7 @@ bool TScenario::LoadFromBytes(const QByteArray& bytes) {
     TIniFile ini{QString()};
     ini.LoadFromBytes(bytes);
     Fill(*this, ini);
+    FillLists(*this, ini);
     Error = Check(*this);
     return Error.isEmpty();
 }

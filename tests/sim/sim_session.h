@@ -55,3 +55,27 @@ public:
         return p;
     }
 };
+
+// The demo exchange on loopback and raw sessions on it, made anew for each test.
+struct TDemoExchange {
+    std::unique_ptr<TPbxSim> sim;
+    TSimSessions sessions;
+
+    // The demo scenario, loaded; adjust sim->Scenario, then Listen().
+    bool Load() {
+        sim = std::make_unique<TPbxSim>();
+        return sim->Scenario.Load(QString(qgetenv("LINDAR_SOURCE_DIR")) + "/data/Scenarios/demo.ini");
+    }
+    bool Listen() { return sim->Listen(QHostAddress::LocalHost); }
+    void Reset() {
+        sessions.All.clear();
+        sim.reset();
+    }
+    // A session whose received bytes start after its login.
+    TSimSession* Open(const QByteArray& line, const QByteArray& user = "demo",
+                      const QByteArray& pass = "1234") {
+        TSimSession* s = sessions.Open(*sim, line, user, pass);
+        if (s) s->in.clear();
+        return s;
+    }
+};

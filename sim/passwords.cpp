@@ -1,0 +1,52 @@
+// The line's password: SETPASS, and the trace that never shows one.
+#include "passwords.h"
+
+#include "link/codec.h"
+#include "pbx_client.h"
+
+using namespace Veld;
+
+QByteArray MaskSecrets(const QByteArray& unit) {
+    if (GetAttribute(unit, "Type") != "SETPASS") return Veld::MaskPassword(unit);
+    QByteArray out = unit;
+    for (const char* name : {" OldPass=\"", " Pass=\""}) {
+        const qsizetype at = out.indexOf(name);
+        if (at < 0) continue;
+        const qsizetype start = at + qsizetype(strlen(name));
+        const qsizetype end = out.indexOf('"', start);
+        out.replace(start, (end < 0 ? out.size() : end) - start, "*");
+    }
+    return out;
+}
+
+namespace {
+// A request value by its whole name: "Pass" is also the end of "OldPass".
+QByteArray WholeValue(const QByteArray& unit, const QByteArray& name) {
+    const QByteArray key = " " + name + "=\"";
+    const qsizetype at = unit.indexOf(key);
+    if (at < 0) return {};
+    return TCallModel::Value(unit.mid(at + 1), name.constData());
+}
+
+} // namespace
+
+void TPbxSim::SetPass(TClient* c, const QByteArray& unit) {
+    const QByteArray head =
+        "<ans Type=\"SETPASS\" Handle=\"" + QByteArray::number(c->handle) + "\" Act=\"SET\"";
+    auto ret = [&](const char* r) { Answer(c, head + " Ret=\"" + r + "\" />"); };
+    if (GetAttribute(unit, "Act") != "SET") return ret("BADACT");
+    if (!c->cmd) return ret("BADRIGHTS");
+    TSimUser* u = nullptr;
+    for (TSimUser& x : Scenario.Users)
+        if (x.Name == c->user) u = &x;
+    const QByteArray pass = WholeValue(unit, "Pass");
+    if (!u || u->Pass != WholeValue(unit, "OldPass")) {
+        Log(c->line, "Password change of " + c->user + " refused");
+        return ret("BADPASS");
+    }
+    if (pass.isEmpty()) return ret("BADPASS");
+    // The next OPEN takes the new password; sessions already open stay.
+    u->Pass = pass;
+    Log(c->line, "Password of " + c->user + " changed");
+    ret("OK");
+}
