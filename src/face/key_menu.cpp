@@ -55,7 +55,7 @@ TKeyMenuItem Build() {
     root.items = {
         {"PopupNum", 2020, QStringLiteral("Číselnice"), TKeyMenuItem::kNoCode, KeypadItems()},
         Assigning("PopupImgDial", kDialKeyCode, "Vytočit číslo"),
-        {"PopupDSS", 0, QStringLiteral("DSS tlačítko"), TKeyMenuItem::kNoCode, DssItems()},
+        {"PopupDSS", 0, QStringLiteral("DSS"), TKeyMenuItem::kNoCode, DssItems()},
         Assigning("Zvedbutzavenlinky1", 202, "Zvednutí / zavěšení linky"),
         Assigning("Zvednutlinky1", 200, "Zvednutí linky"),
         Assigning("Zavenlinky1", 201, "Zavěšení linky"),

@@ -188,13 +188,9 @@ void TSkin::CreateControls() {
             else if (row.code >= 600 && row.code <= 898)
                 hint = QStringLiteral("DSS%1").arg(row.code - 600);
             image->setToolTip(hint);
-            const int fileCode = d.code;
-            if (fileCode < 1000) image->setCursor(Qt::PointingHandCursor);
-            // The key menus of the assignment dialog look for this.
-            if (fileCode < 900)
-                image->setProperty("KeyMenu", fileCode >= 600 && fileCode <= 711
-                                                  ? QByteArrayLiteral("PopupMenuImgDss")
-                                                  : QByteArrayLiteral("PopupMenuImgFce"));
+            if (d.code < 1000) image->setCursor(Qt::PointingHandCursor);
+            connect(image, &TSkinImage::MenuRequested, this,
+                    [this, image](const QPoint& at) { emit KeyMenuRequested(image, at); });
             connect(image, &TSkinImage::KeyDown, this, &TSkin::KeyDown);
             connect(image, &TSkinImage::KeyUp, this, &TSkin::KeyUp);
             connect(image, &TSkinImage::Clicked, this, &TSkin::KeyClick);

@@ -81,6 +81,7 @@ signals:
     void LabelClick(const QString& name);
     void LabelDoubleClick(const QString& name);
     void LabelMenuRequested(TSkinLabel* label, const QPoint& globalPos);
+    void KeyMenuRequested(TSkinImage* image, const QPoint& globalPos);
     // A picture could not be read: the loader's message.
     void PictureError(const QString& message);
     // The slot's controls are about to be freed.
