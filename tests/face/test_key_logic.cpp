@@ -35,7 +35,7 @@ TCodeList Catalogue(bool ports, bool personals, bool commons) {
 
 } // namespace
 
-class TestKeyFunctions : public QObject {
+class TestKeyLogic : public QObject {
     Q_OBJECT
 private slots:
     // Records read as the old plain form did; captions that hold a "," or
@@ -393,5 +393,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyFunctions)
-#include "test_key_functions.moc"
+QTEST_MAIN(TestKeyLogic)
+#include "test_key_logic.moc"
