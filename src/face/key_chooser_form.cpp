@@ -5,8 +5,8 @@
 #include "platform/tag.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -40,12 +40,14 @@ TFGetButton::TFGetButton(QWidget* parent, const TCodeList& catalogue, int initia
     auto* fields = new QFormLayout;
     fields->addRow(LabelType, ComboBoxType);
     fields->addRow(LabelId, ComboBoxId);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(ButtonOK, QDialogButtonBox::AcceptRole);
-    buttons->addButton(ButtonCancel, QDialogButtonBox::RejectRole);
+    // The buttons stay children of the form, where its translation finds them.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
 
     for (const TKeyChooser::TType& t : chooser_->Types())
         ComboBoxType->addItem(t.text);
@@ -57,11 +59,11 @@ TFGetButton::TFGetButton(QWidget* parent, const TCodeList& catalogue, int initia
     });
     connect(ComboBoxId, &QComboBox::currentIndexChanged, this,
             [this](int index) { chooser_->SelectId(index); });
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    connect(ButtonOK, &QPushButton::clicked, this, [this] {
         if (const std::optional<int> code = chooser_->Result()) emit Chosen(*code);
         accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     TranslateForm(this, true);
 }
 

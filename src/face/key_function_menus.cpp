@@ -52,7 +52,8 @@ QMenu* TKeyFunctionMenus::BuildMenu(QMenu* parent, const TKeyMenuItem& item) {
     QAction* holder = menu->menuAction();
     holder->setObjectName(QLatin1String(item.name));
     SetTag(holder, item.tag);
-    holder->setCheckable(true);
+    // The "Assigned function" item itself carries no check mark.
+    holder->setCheckable(&item != &KeyFunctionMenu());
     items_.insert(holder, &item);
     for (const TKeyMenuItem& sub : item.items) {
         if (SeparatorBefore(sub.name)) menu->addSeparator();

@@ -6,6 +6,7 @@
 #include "face/key_chooser_form.h"
 #include "face/key_function_menus.h"
 #include "face/skin_widgets.h"
+#include "nls/nls.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
 #include "support/test_home.h"
@@ -313,6 +314,25 @@ private slots:
             codes << code;
         }
         QCOMPARE(codes, assigned);
+    }
+
+    // The chooser speaks the language by the Tags of the form and its
+    // controls, the buttons included.
+    void chooser_translated() {
+        QTemporaryDir dir;
+        WriteFile(dir.path() + "/LindarLg.t", "[Common]\n9600=Vyber\n1005=Druh\n1=Ano\n2=Zpet\n");
+        TNLS nls;
+        nls.SetFolder(dir.path());
+        nls.SetLanguage("t");
+        nls.CloseFile();
+        QVERIFY(TNLS::Instance() == &nls);
+        QWidget window;
+        TFGetButton chooser(&window, TCodeList{{"Hands-free", 512}}, 512);
+        QCOMPARE(chooser.windowTitle(), QString("Vyber"));
+        QCOMPARE(chooser.LabelType->text(), QString("Druh"));
+        QCOMPARE(chooser.ButtonOK->text(), QString("Ano"));
+        QCOMPARE(chooser.ButtonCancel->text(), QString("Zpet"));
+        QCOMPARE(chooser.ComboBoxId->currentText(), QString("Hands-free"));
     }
 };
 
