@@ -197,6 +197,17 @@ private slots:
         SetTextProvider(nullptr);
     }
 
+    // A key table from the exchange gives the keys their new functions' lamps.
+    void table_from_the_exchange_redraws_lamps() {
+        TKeySession k;
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::RON));
+        k.apply(R"(<ans Type="SYSINFO" Act="CHG" Dss="02020100" Dsc="CEC" />)");
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::OFF)); // DND, flag clear
+        QCOMPARE(k.s.Frames.DrawnFrame(0), 0);
+        k.apply(R"(<ans Type="SYSINFO" Act="CHG" Dss="021A0100" Flg="DND" Dsc="CEC" />)");
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::GON)); // the second cadence
+    }
+
     // Without the command right, or before the table was read, a key keeps
     // its function and nothing goes to the exchange; codes out of range
     // change nothing either.
