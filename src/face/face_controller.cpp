@@ -146,6 +146,7 @@ void TFaceController::SetKeyFunction(TSkinImage* image, int code, const QString&
     TSkin* slot = SlotOf(image);
     if (!slot) return; // the key went with a skin change
     SetTag(image, code);
+    image->setToolTip(TSkin::KeyHint(code)); // not the old function's
     const QString name = image->objectName();
     // The label linked to the key, in the key's own slot, shows the new function.
     std::optional<QString> caption;

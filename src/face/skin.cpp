@@ -91,6 +91,12 @@ TSkin::~TSkin() {
     ini.UpdateFile();
 }
 
+QString TSkin::KeyHint(int code) {
+    if (code == SkinCode::LinkedLabel) return Text(300);
+    if (code >= 600 && code <= 898) return QStringLiteral("DSS%1").arg(code - 600);
+    return QString();
+}
+
 QString TSkin::Suffix() const {
     return slot_ == 0 ? QString() : QStringLiteral("E%1").arg(slot_);
 }
@@ -182,12 +188,7 @@ void TSkin::CreateControls() {
             image->setObjectName(row.name);
             image->setGeometry(ClampPos(left_ + d.left), ClampPos(d.top), Clamp(d.width), Clamp(d.height));
             SetTag(image, row.code);
-            QString hint;
-            if (row.code == SkinCode::LinkedLabel)
-                hint = Text(300);
-            else if (row.code >= 600 && row.code <= 898)
-                hint = QStringLiteral("DSS%1").arg(row.code - 600);
-            image->setToolTip(hint);
+            image->setToolTip(KeyHint(row.code));
             if (d.code < 1000) image->setCursor(Qt::PointingHandCursor);
             connect(image, &TSkinImage::MenuRequested, this,
                     [this, image](const QPoint& at) { emit KeyMenuRequested(image, at); });

@@ -33,6 +33,9 @@ public:
     static TSkinEditFlags Flags;
     static int PendingLoads;
     static TLampFrameCache& LampCache();
+    // The hint a key image with that action code starts with (the language's
+    // hint by code, when it has one, replaces it).
+    static QString KeyHint(int code);
 
     // iniFile: the application INI file (section "Skin"); the skins folders
     // are the home folder in installFolder and in dataFolder.

@@ -206,6 +206,9 @@ private slots:
         QSignalSpy changed(f.controller.get(), &TFaceController::KeyFunctionChanged);
         f.Choose(key.toLatin1().constData(), item);
         QCOMPARE(Tag(f.Key(key.toLatin1().constData())), code);
+        // The hint is the new function's, not the old one's.
+        QCOMPARE(f.Key(key.toLatin1().constData())->toolTip(),
+                 code >= 600 && code < 899 ? QStringLiteral("DSS%1").arg(code - 600) : QString());
         if (!labelName.isEmpty()) QCOMPARE(f.Label(labelName.toLatin1().constData()), label);
         const auto r = f.controller->Records.Record(key);
         QCOMPARE(r ? FormatKeyRecord(*r) : QString(), record);
