@@ -79,6 +79,9 @@ private slots:
         QTest::newRow("empty") << "" << 899 << ""
                                << ""
                                << "899,,";
+        QTest::newRow("a code no key has") << "4711,A,B" << 4711 << "A"
+                                           << "B"
+                                           << "";
         QTest::newRow("huge code") << "99999999999,a,b" << 899 << "a"
                                    << "b"
                                    << "899,a,b";
