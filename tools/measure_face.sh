@@ -33,12 +33,13 @@ FLOOR=$!
 sleep 6
 echo 'ring 21 0601234567 "Alpha"' | nc -q1 127.0.0.1 6821 >/dev/null
 sleep 1
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time in nanoseconds of every thread of a process (the scheduler's own
+# account: clock ticks are too coarse for figures below one per cent).
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 t0="$(ticks "$APP")"; f0="$(ticks "$FLOOR")"; s0="$(date +%s.%N)"
 sleep "$SECONDS_MEASURED"
 t1="$(ticks "$APP")"; f1="$(ticks "$FLOOR")"; s1="$(date +%s.%N)"
-hz="$(getconf CLK_TCK)"
-cpu() { awk -v a="$1" -v b="$2" -v s="$s0" -v e="$s1" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }'; }
+cpu() { awk -v a="$1" -v b="$2" -v s="$s0" -v e="$s1" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / (e - s) }'; }
 face="$(cpu "$t0" "$t1")"; floor="$(cpu "$f0" "$f1")"
 awk -v s="$s0" -v e="$s1" 'BEGIN { printf "over %.1f s:\n", e - s }'
 echo "CPU while ringing: $face % of one core"

@@ -67,7 +67,7 @@ TSkin::TSkin(QWidget* face, int slot, QLabel* fg, QLabel* bg, const QString& ini
     codeOffset_ = ini.ReadInteger(kSkin, QStringLiteral("Off"), 0);
     left_ = ClampPos(ini.ReadInteger(kSkin, QStringLiteral("Left"), 0));
     folders_ = TSkinFolders::ForHome(home_, installFolder, dataFolder);
-    folders_.PrepareUserCopy();
+    if (!folders_.PrepareUserCopy()) folders_.RefreshUserCopy();
     bg_->setGeometry(left_, 0, 0, 0);
     if (fg_) fg_->hide();
     timer_ = new QTimer(this);
@@ -82,9 +82,7 @@ TSkin::~TSkin() {
     // All slots share the section; the telephone's values are the ones kept.
     if (slot_ != 0) return;
     TIniFile ini(iniFile_);
-    ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
-    ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
-    ini.WriteBool(kSkin, QStringLiteral("ModifyFce"), Flags.modifyFce);
+    WriteFlags(ini);
     ini.WriteString(kSkin, QStringLiteral("Home"), home_);
     ini.WriteInteger(kSkin, QStringLiteral("Off"), codeOffset_);
     ini.WriteInteger(kSkin, QStringLiteral("Left"), left_);
@@ -95,6 +93,12 @@ QString TSkin::KeyHint(int code) {
     if (code == SkinCode::LinkedLabel) return Text(300);
     if (code >= 600 && code <= 898) return QStringLiteral("DSS%1").arg(code - 600);
     return QString();
+}
+
+void TSkin::WriteFlags(TIniFile& ini) {
+    ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
+    ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
+    ini.WriteBool(kSkin, QStringLiteral("ModifyFce"), Flags.modifyFce);
 }
 
 QString TSkin::Suffix() const {

@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class QWidget;
+class TIniFile;
 
 // One skin slot of the phone face: the telephone (slot 0) or an extension
 // module (1-4). Its controls are children of the face widget, placed at the
@@ -31,6 +32,8 @@ public:
 
     // Shared by the slots.
     static TSkinEditFlags Flags;
+    // Writes Flags to the skins' section of ini.
+    static void WriteFlags(TIniFile& ini);
     static int PendingLoads;
     static TLampFrameCache& LampCache();
     // The hint a key image with that action code starts with (the language's

@@ -2,9 +2,12 @@
 
 #include "common/helpers.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMap>
+#include <QSaveFile>
 
 namespace {
 
@@ -16,6 +19,38 @@ QString WithSlash(QString path) {
 // Whether path lies inside folder (both cleaned, absolute).
 bool Inside(const QString& path, const QString& folder) {
     return path.startsWith(WithSlash(folder)) && path.size() > WithSlash(folder).size();
+}
+
+const QStringList SkinMasks = {QStringLiteral("*.skn"), QStringLiteral("*.skx")};
+
+QByteArray FileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file)) return {};
+    return hash.result().toHex();
+}
+
+// The installed list: one line per file, "<hash> <name>".
+using TInstalled = QMap<QString, QByteArray>;
+
+TInstalled ReadInstalled(const QString& path) {
+    TInstalled out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype blank = line.indexOf(' ');
+        if (blank > 0) out.insert(QString::fromUtf8(line.mid(blank + 1)), line.left(blank));
+    }
+    return out;
+}
+
+bool WriteInstalled(const QString& path, const TInstalled& list) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (auto it = list.cbegin(); it != list.cend(); ++it)
+        file.write(it.value() + ' ' + it.key().toUtf8() + '\n');
+    return file.commit();
 }
 
 } // namespace
@@ -31,9 +66,30 @@ TSkinFolders TSkinFolders::ForHome(const QString& home, const QString& installFo
 bool TSkinFolders::PrepareUserCopy() const {
     if (QFileInfo::exists(user_)) return false;
     if (!QDir().mkpath(user_)) return false;
-    CopyFiles(user_, install_, QStringLiteral("*.skn"));
-    CopyFiles(user_, install_, QStringLiteral("*.skx"));
+    if (QDir::cleanPath(user_) == QDir::cleanPath(install_)) return true;
+    TInstalled installed;
+    for (const QString& name : QDir(install_).entryList(SkinMasks, QDir::Files)) {
+        if (CopyFile(user_ + name, install_ + name)) installed.insert(name, FileHash(user_ + name));
+    }
+    WriteInstalled(user_ + InstalledList, installed);
     return true;
+}
+
+QStringList TSkinFolders::RefreshUserCopy() const {
+    QStringList replaced;
+    if (QDir::cleanPath(user_) == QDir::cleanPath(install_)) return replaced;
+    TInstalled installed = ReadInstalled(user_ + InstalledList);
+    for (auto it = installed.begin(); it != installed.end(); ++it) {
+        const QString& name = it.key();
+        if (name.contains(u'/') || !QDir::match(SkinMasks, name)) continue;
+        const QByteArray now = FileHash(install_ + name);
+        if (now.isEmpty() || now == it.value() || FileHash(user_ + name) != it.value()) continue;
+        if (!CopyFile(user_ + name, install_ + name)) continue;
+        it.value() = now;
+        replaced << name;
+    }
+    if (!replaced.isEmpty()) WriteInstalled(user_ + InstalledList, installed);
+    return replaced;
 }
 
 QString TSkinFolders::SkinFilePath(const QString& name) const {

@@ -22,8 +22,16 @@ public:
 
     // Makes the user copy when it does not exist yet: the folder with its
     // parents, then every "*.skn" and "*.skx" of the installation copy.
-    // Returns whether a copy was made.
+    // Returns whether a copy was made. The copy's files are listed with their
+    // contents' hashes in InstalledList.
     bool PrepareUserCopy() const;
+    // Replaces skin files of the user copy that the user never changed (their
+    // hash is still the listed one) by the installation copy's when that has
+    // changed since: an update brings new layouts with its new pictures. Files
+    // the user changed, or copied by a program that kept no list, stay as they
+    // are. Returns the names replaced.
+    QStringList RefreshUserCopy() const;
+    static inline const QString InstalledList = QStringLiteral(".installed");
     // The file to read a skin from: the user copy's when it exists, else the installation copy's.
     QString SkinFilePath(const QString& name) const;
     // The file a skin is saved to.

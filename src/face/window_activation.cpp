@@ -23,6 +23,11 @@ TActivation ActivationOnState(const QString& newState, const QString& callState,
         }
         return a;
     }
+    // The popup announces a call: with the call gone it goes, minimised or not.
+    if (newState == u"REL" && (s.hiding == 2 || s.hiding == 3)) {
+        a.hideTrayPopup = true;
+        return a;
+    }
     if ((newState == u"RNG" && s.ringActivate) || (newState != u"REL" && s.noRelaxActivate)) {
         switch (s.hiding) {
         case 0:

@@ -87,6 +87,9 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     new TMainKeys(this);                 // the key menus of the face
+    CreateTrayPopup();
+    BindSettings();
+    CreatePrintCommand();
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -97,6 +100,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
 
 TFMain::~TFMain() {
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    DestroyTrayPopup();
     delete std::exchange(linkWindow_, nullptr).data(); // closes the link, saves its settings
     WriteTrace(QStringLiteral("------------Destructor"));
     // A session the exchange did not close ends here.
@@ -199,6 +203,7 @@ void TFMain::FormClose() {
     session_->BeginShutdown();
     if (hadSession_) session_->Close();
     DestroySessionWindows();
+    HideTrayPopup();
     SaveSkins();
     // The exchange's answer to CLOSE, or half a second, whichever comes first.
     connect(session_, &TSession::closed, this, &TFMain::FinishClose, Qt::QueuedConnection);
@@ -320,9 +325,7 @@ void TFMain::UpdateControls() {
     // The Set submenu: the stored enabled state, and the session for the line's settings.
     const auto items = SetMenuItems();
     for (int i = 0; i < TMainSettings::kMenuCount; ++i) {
-        if (items[size_t(i)] == forwardingItem_ || items[size_t(i)] == meItem_ ||
-            items[size_t(i)] == volumeItem_)
-            settings_.MenuEnabled[i] = open;
+        if (TMainSettings::MenuFollowsSession(i)) settings_.MenuEnabled[i] = open;
         items[size_t(i)]->setEnabled(settings_.MenuEnabled[i] && Available(items[size_t(i)]));
     }
     const int terminal = TerminalType();
@@ -334,6 +337,7 @@ void TFMain::UpdateControls() {
         item->setEnabled(Available(item) && lineSettings);
     for (QAction* item : {loadDesktopItem_, saveDesktopItem_})
         item->setEnabled(Available(item));
+    UpdatePrintCommand();
 }
 
 void TFMain::CreateSessionWindows() {
@@ -411,7 +415,6 @@ void TFMain::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TFMain::contextMenuEvent(QContextMenuEvent* e) {
-    const int t = TerminalType();
-    printButtonsItem_->setEnabled(Available(printButtonsItem_) && (t == 0 || (t >= 4 && t <= 8)));
+    UpdatePrintCommand();
     popupMenu_->popup(e->globalPos());
 }

@@ -23,13 +23,18 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TFaceController;
+class TDesktopNotifier;
 class TFHelp;
+class TFTrayInfo;
+class TFSet;
 class TFXML;
 class TMainFaceHost;
 class TMainTerminal;
 class TNLS;
 class TSession;
 class TSoundPlayer;
+struct TReservedKey;
+struct TSettingsEdit;
 
 // Private messages of the main form.
 inline constexpr QEvent::Type WM_FORMINIT = QEvent::Type(0x8190);
@@ -72,6 +77,13 @@ public:
 
     // Shows the window normal and on top (the tray icon, another start).
     void BringUp();
+
+    // The call popup (main_form_tray.cpp)
+    TFTrayInfo* TrayInfo() const;
+    void ShowTrayPopup();
+    void HideTrayPopup();
+    void UpdateTrayButtons();
+    void SetTrayCaption(const QString& model);
 
     // Shared services
     void WriteTrace(const QString& text);
@@ -154,6 +166,21 @@ private:
     void SaveSkins();
     void CallStateChanged(const QString& previousState);
 
+    // Call popup (main_form_tray.cpp)
+    void CreateTrayPopup();
+    void DestroyTrayPopup();
+    void ShowTrayNotification();
+    // Application settings (main_form_settings.cpp)
+    void BindSettings();
+    void OpenSettings();
+    void ApplySettings(const TSettingsEdit& values);
+    QList<TReservedKey> ReservedKeys() const;
+
+    // Key label printing (main_form_print.cpp)
+    void CreatePrintCommand();
+    void UpdatePrintCommand();
+    void ShowPrintDialog();
+
     // Language (main_form_language.cpp)
     void CreateLanguage();
     void BuildLanguageMenu();
@@ -187,6 +214,7 @@ private:
     TMainTerminal* terminal_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
+    QPointer<TFSet> settingsForm_;
     QSet<QAction*> available_;
     QPoint dragOffset_;
 
@@ -231,6 +259,8 @@ private:
     QLabel* statusPanels_[4] = {};
     QTimer* timerClock_ = nullptr;
     QSystemTrayIcon* trayIcon_ = nullptr;
+    QPointer<TFTrayInfo> trayInfo_;
+    TDesktopNotifier* notifier_ = nullptr; // the popup as a notification, where windows cannot be placed
 };
 
 extern TFMain* FMain;

@@ -72,6 +72,7 @@ public:
     void SkinsChanged() override { TranslateHints(*f_.nls_, &f_, true); }
     void DisplayLabelClicked(bool) override {} // the phone book search belongs to the phone book
     void ApplyActivation(const TActivation& a) override {
+        if (a.hideTrayPopup) f_.HideTrayPopup();
         if (a.showTrayIcon && !f_.trayIcon_->isVisible()) f_.trayIcon_->show();
         if (a.minimise) f_.showMinimized();
         if (a.restore) {
@@ -79,6 +80,7 @@ public:
             f_.raise();
             f_.activateWindow();
         }
+        if (a.showTrayPopup) f_.ShowTrayPopup();
     }
 
 private:

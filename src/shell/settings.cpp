@@ -12,7 +12,28 @@ const char* const TMainSettings::kMenuKeys[kMenuCount] = {"Set-Language",   "Set
 
 namespace {
 const QString kPrefixes = QStringLiteral("Prefixes");
-}
+
+// The writer of the table for every section but the login's and the line's.
+class TEditedWriter {
+public:
+    explicit TEditedWriter(TIniFile& ini) : w_(ini) {}
+    template <class... A> void operator()(const QString& s, A&&... a) {
+        if (Edited(s)) w_(s, std::forward<A>(a)...);
+    }
+    template <class... A> void Bit(const QString& s, A&&... a) {
+        if (Edited(s)) w_.Bit(s, std::forward<A>(a)...);
+    }
+    template <class... A> void Word(const QString& s, A&&... a) {
+        if (Edited(s)) w_.Word(s, std::forward<A>(a)...);
+    }
+
+private:
+    static bool Edited(const QString& section) {
+        return section != u"USR" && !section.startsWith(QStringLiteral("Line-"));
+    }
+    TIniWriter w_;
+};
+} // namespace
 
 TMainSettings::TMainSettings() {
     ResetSettings(*this);
@@ -48,6 +69,11 @@ void TMainSettings::Write(TIniFile& ini) const {
         if (eq <= 0) continue;
         ini.WriteString(kPrefixes, line.left(eq), line.mid(eq + 1));
     }
+}
+
+void TMainSettings::WriteEdited(TIniFile& ini) const {
+    TEditedWriter v(ini);
+    const_cast<TMainSettings&>(*this).Keys(v);
 }
 
 TTerminalSettings TMainSettings::TerminalSettings() const {

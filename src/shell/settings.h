@@ -64,7 +64,7 @@ struct TMainSettings {
     int KeyPad[kKeyCount];
     // Menu: enabled state of the Set submenu items
     static constexpr int kMenuCount = 6;
-    static const char* const kMenuKeys[kMenuCount];
+    static const char* const kMenuKeys[kMenuCount]; // Language, Password, Buttons, Forwarding, ME, Volume
     bool MenuEnabled[kMenuCount];
     // Prefixes: "prefix=replacement" lines, "_" = empty replacement
     QStringList Prefixes;
@@ -80,6 +80,10 @@ struct TMainSettings {
     void Read(const TIniFile& ini, bool iniExisted, const QString& templateLang);
     void ReadLineSettings(const TIniFile& ini);
     void Write(TIniFile& ini) const;
+    // Writes the keys the application settings edit: all but the login's and the line's.
+    void WriteEdited(TIniFile& ini) const;
+    // Items of the Set submenu whose enabled state the session sets, whatever is stored.
+    static bool MenuFollowsSession(int item) { return item >= 3 && item < kMenuCount; }
     QString LineSection() const { return QStringLiteral("Line-") + Login.Line; }
     TTerminalSettings TerminalSettings() const;
 

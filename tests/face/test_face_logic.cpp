@@ -280,6 +280,10 @@ private slots:
                                        << "REL" << 2 << 2 << "popup";
         QTest::newRow("ring without flag") << "RNG"
                                            << "REL" << 1 << 0 << "";
+        QTest::newRow("REL hides the popup without RelaxMinimize") << "REL"
+                                                                   << "CAL" << 6 << 2 << "hidepopup";
+        QTest::newRow("REL hides the popup with the phone book") << "REL"
+                                                                 << "RNG" << 0 << 3 << "hidepopup";
         QTest::newRow("call with NoRelax") << "CAL"
                                            << "RNG" << 4 << 1 << "hidepopup restore icon";
     }

@@ -38,6 +38,28 @@ private slots:
         QVERIFY(!QFile::exists(data + "Skins/Blf.skx"));
     }
 
+    // An update brings new skin files: copies the user never changed follow
+    // them, the user's own changes and copies without a list stay.
+    void update_replaces_only_unchanged_copies() {
+        QVERIFY(Folders().PrepareUserCopy());
+        QVERIFY(Folders().RefreshUserCopy().isEmpty());
+        WriteFile(data + "Skins/Dss.skx", "[Set]\nWidth=188\n[Keys]\nK1=mine\n");
+        WriteFile(install + "Skins/Lh.skn", "[Set]\nWidth=600\n");
+        WriteFile(install + "Skins/Dss.skx", "[Set]\nWidth=200\n");
+        QCOMPARE(Folders().RefreshUserCopy(), QStringList{"Lh.skn"});
+        QCOMPARE(ReadFile(data + "Skins/Lh.skn"), QByteArray("[Set]\nWidth=600\n"));
+        QCOMPARE(ReadFile(data + "Skins/Dss.skx"), QByteArray("[Set]\nWidth=188\n[Keys]\nK1=mine\n"));
+        // The list follows the replacement: the next update is seen too.
+        QVERIFY(Folders().RefreshUserCopy().isEmpty());
+        WriteFile(install + "Skins/Lh.skn", "[Set]\nWidth=700\n");
+        QCOMPARE(Folders().RefreshUserCopy(), QStringList{"Lh.skn"});
+        // A copy made without a list (an older program) is never replaced.
+        QFile::remove(data + "Skins/" + TSkinFolders::InstalledList);
+        WriteFile(install + "Skins/Lh.skn", "[Set]\nWidth=800\n");
+        QVERIFY(Folders().RefreshUserCopy().isEmpty());
+        QCOMPARE(ReadFile(data + "Skins/Lh.skn"), QByteArray("[Set]\nWidth=700\n"));
+    }
+
     void same_folder_copies_nothing() {
         const TSkinFolders same = TSkinFolders::ForHome("Skins", data, data);
         QVERIFY(same.PrepareUserCopy());

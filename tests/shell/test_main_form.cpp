@@ -73,7 +73,8 @@ private slots:
                 {"Hidetotray1", 104, "Hide to tray", {}, true},
                 {"PopupDesktop", 220, "Load Desktop", QKeySequence(Qt::ALT | Qt::Key_D), false},
                 {"SaveDesktop1", 221, "Save Desktop", QKeySequence(Qt::CTRL | Qt::Key_D), false},
-                {"Printbuttons1", 225, "Print buttons", QKeySequence(Qt::CTRL | Qt::Key_T), false},
+                // bound; the stored terminal type (5, Economy) has label strips
+                {"Printbuttons1", 225, "Print buttons", QKeySequence(Qt::CTRL | Qt::Key_T), true},
                 {"Exit1", 103, "Exit", QKeySequence(Qt::ALT | Qt::Key_X), true},
                 {"PopupHist", 403, "History", QKeySequence(Qt::CTRL | Qt::Key_H), false},
                 {"PopupDbf", 411, "Dbf", QKeySequence(Qt::CTRL | Qt::Key_B), false},

@@ -166,10 +166,12 @@ private slots:
         o.line = "23"; // an ILL line: the warning asks Yes or No
         MessageBoxHook::SetNextAnswers({QMessageBox::Yes});
         fx->Start(o);
-        QTRY_VERIFY(Main().Session().IsOpen());
         TLink& link = Main().Session().Link();
         // The answer comes from the event loop; the dispatch waits until then.
-        QVERIFY(link.DispatchHeld());
+        bool heldAtOpen = false;
+        connect(&Main().Session(), &TSession::opened, this, [&] { heldAtOpen = link.DispatchHeld(); });
+        QTRY_VERIFY(Main().Session().IsOpen());
+        QVERIFY(heldAtOpen);
         QTRY_VERIFY(!link.DispatchHeld());
         QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#206#207"});
     }
