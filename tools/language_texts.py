@@ -89,6 +89,9 @@ COMMON = [
     # about box
     ("1000", "About", "O aplikaci", "O aplikácii", "Info"),
     ("1001", "OK", "OK", "OK", "OK"),
+    # function chooser of a terminal key
+    ("9600", "Select key", "Výběr funkce tlačítka", "Výber funkcie tlačidla", "Tastenfunktion wählen"),
+    ("1005", "Type", "Typ", "Typ", "Art"),
     # key label print dialog
     ("9200", "Prints", "Tisky", "Tlače", "Ausdrucke"),
     ("5930", "A4", "A4", "A4", "A4"),
@@ -160,6 +163,26 @@ COMMON_HINT = [
 MENU = [
     # the label font menu of the face
     ("1000", "Set font", "Nastavit písmo", "Nastaviť písmo", "Schrift einstellen"),
+    # the key function menus of the face
+    ("2000", "Assigned function", "Přiřazená funkce", "Priradená funkcia", "Zugewiesene Funktion"),
+    ("2020", "Keypad", "Číselnice", "Číselnica", "Zifferntasten"),
+    ("2150", "Dial a number", "Vytočit číslo", "Vytočiť číslo", "Nummer wählen"),
+    ("2202", "Lift / hang up the line", "Zvednutí / zavěšení linky", "Zdvihnutie / zavesenie linky", "Abheben / Auflegen"),
+    ("2200", "Lift the line", "Zvednutí linky", "Zdvihnutie linky", "Abheben"),
+    ("2201", "Hang up the line", "Zavěšení linky", "Zavesenie linky", "Auflegen"),
+    ("2102", "Volume up", "Zvýšit hlasitost", "Zvýšiť hlasitosť", "Lauter"),
+    ("2103", "Volume down", "Snížit hlasitost", "Znížiť hlasitosť", "Leiser"),
+    ("2100", "Mute", "MUTE", "MUTE", "Stumm"),
+    ("2303", "Hold", "Hold", "Hold", "Halten"),
+    ("2305", "Transfer", "Transfer", "Transfer", "Weiterverbinden"),
+    ("2306", "Flash", "Flash", "Flash", "Flash"),
+    ("2307", "Do not disturb", "DND", "DND", "Nicht stören"),
+    ("2503", "Pop-up menu", "Zavěšené menu", "Závesné menu", "Kontextmenü"),
+    ("2502", "Minimise", "Minimalizovat", "Minimalizovať", "Minimieren"),
+    ("2501", "Hide", "Skrýt", "Skryť", "Ausblenden"),
+    ("2504", "Settings", "Nastavení", "Nastavenia", "Einstellungen"),
+    ("2500", "End the application", "Ukončit aplikaci", "Ukončiť aplikáciu", "Programm beenden"),
+    ("2899", "No function", "Žádná funkce", "Žiadna funkcia", "Keine Funktion"),
     ("100", "&File", "&Soubor", "&Súbor", "&Datei"),
     ("101", "Open", "Otevřít", "Otvoriť", "Öffnen"),
     ("102", "Close", "Zavřít", "Zavrieť", "Schließen"),
@@ -203,6 +226,8 @@ MENU = [
 ]
 
 MENU_HINT = [
+    ("2000", "The function of this key", "Funkce tohoto tlačítka", "Funkcia tohto tlačidla", "Die Funktion dieser Taste"),
+    ("2150", "The key dials a number you give", "Tlačítko vytočí zadané číslo", "Tlačidlo vytočí zadané číslo", "Die Taste wählt eine Nummer, die Sie angeben"),
     ("101", "Open the session with the exchange", "Otevřít spojení s ústřednou", "Otvoriť spojenie s ústredňou", "Sitzung mit der Anlage öffnen"),
     ("102", "Close the session", "Ukončit spojení s ústřednou", "Ukončiť spojenie s ústredňou", "Sitzung schließen"),
     ("103", "End the application", "Ukončit aplikaci", "Ukončiť aplikáciu", "Programm beenden"),
@@ -291,6 +316,8 @@ TEXTY = [
     ("3401", "At once", "Ihned", "Ihneď", "Sofort"),
     ("3402", "If busy", "Při obsazení", "Pri obsadení", "Bei besetzt"),
     ("3403", "After %1 rings", "Po %1 zazvoněních", "Po %1 zazvoneniach", "Nach %1 Ruftönen"),
+    ("8100", "Number to dial (a leading S hangs up afterwards):", "Číslo k vytočení (S na začátku potom zavěsí):", "Číslo na vytočenie (S na začiatku potom zavesí):", "Zu wählende Nummer (ein S am Anfang legt danach auf):"),
+    ("8101", "The key keeps its function: the exchange has not granted terminal commands, or the line's settings have not been read yet.", "Tlačítko si ponechá svou funkci: ústředna nepovolila příkazy terminálu nebo ještě nebylo načteno nastavení linky.", "Tlačidlo si ponechá svoju funkciu: ústredňa nepovolila príkazy terminálu alebo ešte nebolo načítané nastavenie linky.", "Die Taste behält ihre Funktion: die Anlage hat keine Terminalbefehle erlaubt, oder die Einstellungen der Nebenstelle sind noch nicht gelesen."),
     # the call popup: why a button is off
     ("8300", "No phone book window takes this request.", "Žádné okno telefonního seznamu tento požadavek nepřijímá.", "Žiadne okno telefónneho zoznamu túto požiadavku neprijíma.", "Kein Telefonbuchfenster nimmt diese Anforderung an."),
     ("8301", "This session does not allow terminal commands.", "Toto spojení nepovoluje příkazy terminálu.", "Toto spojenie nepovoľuje príkazy terminálu.", "Diese Sitzung erlaubt keine Terminalbefehle."),

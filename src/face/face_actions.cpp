@@ -1,5 +1,7 @@
 #include "face/face_actions.h"
 
+#include "face/key_assignment.h"
+#include "face/key_menu.h"
 #include "terminal/terminal_commands.h"
 
 namespace {
@@ -10,10 +12,14 @@ bool NeedsSession(int code) {
 
 } // namespace
 
-TFaceAction FaceActionOfCode(int code, const TTerminalCommands& commands, bool dblClick, int keyFunction) {
+TFaceAction FaceActionOfCode(int code, const TTerminalCommands& commands, bool dblClick, int keyFunction,
+                             const QString& dialNumber) {
     TFaceAction out;
     if (NeedsSession(code) && !commands.SessionOpen) return out;
     switch (code) {
+    case kDialKeyCode:
+        out.requests = DialKeyRequests(dialNumber, commands);
+        return out;
     case 200:
         out.requests = commands.SendSpeaker(1);
         return out;

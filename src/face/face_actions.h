@@ -2,6 +2,8 @@
 
 #include "terminal/request.h"
 
+#include <QString>
+
 #include <array>
 
 class TTerminalCommands;
@@ -26,9 +28,9 @@ struct TFaceAction {
 // The action of a click on a skin element with that action code.
 // keyFunction is the key table function of the terminal key (code - 600),
 // -1 when unknown; dblClick the setting that moves the labels' speaker
-// toggle to the double click.
-TFaceAction FaceActionOfCode(int code, const TTerminalCommands& commands, bool dblClick,
-                             int keyFunction = -1);
+// toggle to the double click; dialNumber the number of a dial key (code 150).
+TFaceAction FaceActionOfCode(int code, const TTerminalCommands& commands, bool dblClick, int keyFunction = -1,
+                             const QString& dialNumber = QString());
 
 // The configurable keys of the face keyboard, in the order they are matched.
 enum class TKeyPadAction { None, Speaker, Flash, Transfer, SpeedDial, VolumeUp, VolumeDown };

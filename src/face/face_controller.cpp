@@ -1,6 +1,9 @@
 #include "face/face_controller.h"
 
+#include "common/texts.h"
+#include "face/key_menu.h"
 #include "face/skin_widgets.h"
+#include "platform/ini_file.h"
 #include "platform/tag.h"
 #include "platform/virtual_keys.h"
 #include "terminal/call_view.h"
@@ -31,8 +34,9 @@ int TriggerMenuShortcut(QMenu* menu, const QKeySequence& key) {
 
 TFaceController::TFaceController(QWidget* window, QWidget* face, TFaceHost& host, const QString& iniFile,
                                  const QString& installFolder, const QString& dataFolder)
-    : QObject(window), window_(window), host_(host) {
+    : QObject(window), iniFile_(iniFile), window_(window), host_(host) {
     skins_ = std::make_unique<TSkinSet>(window, face, iniFile, installFolder, dataFolder);
+    Records.Load(TIniFile(iniFile));
     faceView_ = std::make_unique<TSkinFace>(*skins_);
     lamps_ = std::make_unique<TSkinLampSink>(*skins_);
     auto timer = [this](const char* name, int ms, void (TFaceController::*slot)()) {
@@ -71,7 +75,9 @@ TFaceController::TFaceController(QWidget* window, QWidget* face, TFaceHost& host
         s->LabelMenu = PopupMenuLab;
         connect(s, &TSkin::KeyDown, this, &TFaceController::KeyDown);
         connect(s, &TSkin::KeyUp, this, &TFaceController::KeyUp);
-        connect(s, &TSkin::KeyClick, this, [this](int code, const QString&) { RunAction(code, lastPress_); });
+        connect(s, &TSkin::KeyClick, this,
+                [this](int code, const QString& name) { RunAction(code, lastPress_, name); });
+        connect(s, &TSkin::KeyMenuRequested, this, &TFaceController::KeyMenuRequested);
         connect(s, &TSkin::KeyDoubleClick, this, [this](int code, const QString&) { KeyDoubleClick(code); });
         connect(s, &TSkin::LabelClick, this, &TFaceController::LabelClick);
         connect(s, &TSkin::LabelDoubleClick, this, &TFaceController::LabelDoubleClick);
@@ -84,7 +90,11 @@ TFaceController::TFaceController(QWidget* window, QWidget* face, TFaceHost& host
     });
 }
 
-TFaceController::~TFaceController() = default;
+TFaceController::~TFaceController() {
+    TIniFile ini(iniFile_);
+    Records.Save(ini);
+    ini.UpdateFile();
+}
 
 void TFaceController::Attach(const TCallView& view, const TLine& line) {
     view_ = &view;
@@ -110,13 +120,43 @@ void TFaceController::SessionChanged(bool open) {
         open ? t->start() : t->stop();
 }
 
-void TFaceController::RunAction(int code, const QPoint& globalPos) {
+void TFaceController::RunAction(int code, const QPoint& globalPos, const QString& keyName) {
     const TTerminalCommands commands = host_.Commands();
     const int key = code - 600;
     const TFaceAction a =
-        FaceActionOfCode(code, commands, DblClick, key >= 0 && key <= 111 ? host_.KeyFunction(key) : -1);
+        FaceActionOfCode(code, commands, DblClick, key >= 0 && key <= 111 ? host_.KeyFunction(key) : -1,
+                         code == kDialKeyCode ? DialNumber(keyName) : QString());
     if (!a.requests.isEmpty()) host_.Send(a.requests);
     if (a.local != TFaceLocal::None) host_.RunLocal(a.local, globalPos);
+}
+
+QString TFaceController::DialNumber(const QString& keyName) const {
+    const std::optional<TKeyRecord> r = keyName.isEmpty() ? std::nullopt : Records.Record(keyName);
+    return r ? DialKeyNumber(r->extra) : QString();
+}
+
+TSkin* TFaceController::SlotOf(const QWidget* control) const {
+    if (!control) return nullptr;
+    for (int i = 0; i < TSkin::SlotCount; ++i)
+        if (skins_->Slot(i)->Control(control->objectName()) == control) return skins_->Slot(i);
+    return nullptr;
+}
+
+void TFaceController::SetKeyFunction(TSkinImage* image, int code, const QString& number) {
+    TSkin* slot = SlotOf(image);
+    if (!slot) return; // the key went with a skin change
+    SetTag(image, code);
+    image->setToolTip(TSkin::KeyHint(code)); // not the old function's
+    const QString name = image->objectName();
+    // The label linked to the key, in the key's own slot, shows the new function.
+    std::optional<QString> caption;
+    if (slot->Elements().FindLinkedLabel(name)) {
+        caption = KeyLabelText(code, Text);
+        slot->SetKeyLinkedLabelText(name, *caption);
+    }
+    const bool dial = code == kDialKeyCode;
+    Records.Update(name, code, caption, dial ? std::optional<QString>(number) : std::nullopt, dial);
+    emit KeyFunctionChanged();
 }
 
 void TFaceController::KeyDown(int code) {

@@ -3,6 +3,7 @@
 #include "face/face_actions.h"
 #include "face/face_blink.h"
 #include "face/forwarding_cycle.h"
+#include "face/key_assignment.h"
 #include "face/skin_face.h"
 #include "face/skin_set.h"
 #include "face/window_activation.h"
@@ -20,6 +21,7 @@ class QTimer;
 class TCallView;
 class TLine;
 class TTerminalCommands;
+class TSkinImage;
 class TSkinLabel;
 
 // What the phone face needs of the main window.
@@ -62,10 +64,21 @@ public:
 
     QTimer *TimerKlik, *TimerForw;
     QMenu* PopupMenuLab;
+    // The key assignment records: read when the face is made, written when it goes.
+    TKeyAssignments Records;
 
     // The session timers follow the session.
     void SessionChanged(bool open);
-    void RunAction(int code, const QPoint& globalPos);
+    // keyName: the key image clicked (a dial key dials the number it keeps).
+    void RunAction(int code, const QPoint& globalPos, const QString& keyName = QString());
+    // Gives a key that is not a terminal key another function: its code, its
+    // linked label's text and its record follow. A dial key (150) keeps the
+    // number in its record.
+    void SetKeyFunction(TSkinImage* image, int code, const QString& number = QString());
+    // The slot showing that image, nullptr when none does.
+    TSkin* SlotOf(const QWidget* control) const;
+    // The number a dial key keeps, "" when none.
+    QString DialNumber(const QString& keyName) const;
     // Keyboard: true when the key did something.
     bool FormKeyDown(QKeyEvent* e);
     bool FormKeyPress(QKeyEvent* e);
@@ -79,6 +92,12 @@ public:
     // The forwarding texts of the line, as the status line cycles them.
     TForwardingTexts Forwarding() const;
 
+signals:
+    // A right click on a key image that has a function menu.
+    void KeyMenuRequested(TSkinImage* image, const QPoint& globalPos);
+    // A key was given another function: the hints of the face follow.
+    void KeyFunctionChanged();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -89,6 +108,7 @@ private:
     void LabelClick(const QString& name);
     void LabelDoubleClick(const QString& name);
     void ShowLabelMenu(TSkinLabel* label, const QPoint& pos);
+    QString iniFile_;
 
     QString CallState() const;
     int CallStatus() const;

@@ -89,6 +89,12 @@ TSkin::~TSkin() {
     ini.UpdateFile();
 }
 
+QString TSkin::KeyHint(int code) {
+    if (code == SkinCode::LinkedLabel) return Text(300);
+    if (code >= 600 && code <= 898) return QStringLiteral("DSS%1").arg(code - 600);
+    return QString();
+}
+
 void TSkin::WriteFlags(TIniFile& ini) {
     ini.WriteBool(kSkin, QStringLiteral("Modify"), Flags.modify);
     ini.WriteBool(kSkin, QStringLiteral("ModifyFont"), Flags.modifyFont);
@@ -186,19 +192,10 @@ void TSkin::CreateControls() {
             image->setObjectName(row.name);
             image->setGeometry(ClampPos(left_ + d.left), ClampPos(d.top), Clamp(d.width), Clamp(d.height));
             SetTag(image, row.code);
-            QString hint;
-            if (row.code == SkinCode::LinkedLabel)
-                hint = Text(300);
-            else if (row.code >= 600 && row.code <= 898)
-                hint = QStringLiteral("DSS%1").arg(row.code - 600);
-            image->setToolTip(hint);
-            const int fileCode = d.code;
-            if (fileCode < 1000) image->setCursor(Qt::PointingHandCursor);
-            // The key menus of the assignment dialog look for this.
-            if (fileCode < 900)
-                image->setProperty("KeyMenu", fileCode >= 600 && fileCode <= 711
-                                                  ? QByteArrayLiteral("PopupMenuImgDss")
-                                                  : QByteArrayLiteral("PopupMenuImgFce"));
+            image->setToolTip(KeyHint(row.code));
+            if (d.code < 1000) image->setCursor(Qt::PointingHandCursor);
+            connect(image, &TSkinImage::MenuRequested, this,
+                    [this, image](const QPoint& at) { emit KeyMenuRequested(image, at); });
             connect(image, &TSkinImage::KeyDown, this, &TSkin::KeyDown);
             connect(image, &TSkinImage::KeyUp, this, &TSkin::KeyUp);
             connect(image, &TSkinImage::Clicked, this, &TSkin::KeyClick);

@@ -36,6 +36,9 @@ public:
     static void WriteFlags(TIniFile& ini);
     static int PendingLoads;
     static TLampFrameCache& LampCache();
+    // The hint a key image with that action code starts with (the language's
+    // hint by code, when it has one, replaces it).
+    static QString KeyHint(int code);
 
     // iniFile: the application INI file (section "Skin"); the skins folders
     // are the home folder in installFolder and in dataFolder.
@@ -84,6 +87,7 @@ signals:
     void LabelClick(const QString& name);
     void LabelDoubleClick(const QString& name);
     void LabelMenuRequested(TSkinLabel* label, const QPoint& globalPos);
+    void KeyMenuRequested(TSkinImage* image, const QPoint& globalPos);
     // A picture could not be read: the loader's message.
     void PictureError(const QString& message);
     // The slot's controls are about to be freed.

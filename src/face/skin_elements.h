@@ -22,7 +22,6 @@ struct TSkinElement {
     QString name;         // control name with the slot suffix
     int code = 0;         // action code (the control's Tag)
     QString linkName;     // labels: the link plus the slot suffix, "" without a link
-    QString number;       // images: the number a dial-number key dials
 
     bool IsImage() const { return control.IsImage(); }
     bool IsLabel() const { return control.IsLabel(); }

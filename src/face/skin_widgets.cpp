@@ -145,6 +145,21 @@ void TSkinImage::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
+TKeyMenuKind TSkinImage::MenuKind() const {
+    if (key_.code >= 600 && key_.code <= 711) return TKeyMenuKind::Terminal;
+    return key_.code < 900 ? TKeyMenuKind::Function : TKeyMenuKind::None;
+}
+
+// A key's menu replaces the face's own; lamps and pictures leave it to the face.
+void TSkinImage::contextMenuEvent(QContextMenuEvent* e) {
+    if (MenuKind() == TKeyMenuKind::None) {
+        e->ignore();
+        return;
+    }
+    emit MenuRequested(e->globalPos());
+    e->accept();
+}
+
 void TSkinImage::mouseDoubleClickEvent(QMouseEvent* e) {
     emit DoubleClicked(Tag(this), objectName());
     e->accept();

@@ -18,6 +18,11 @@ struct TSkinPictures {
     QPoint groundAt; // where the background picture lies on the face
 };
 
+// Which function menu a right click on a key image opens, by its file code:
+// terminal keys (600-711) the terminal key menu, other keys (below 900) the
+// key function menu, lamps and pictures none.
+enum class TKeyMenuKind { None, Function, Terminal };
+
 // A key or lamp image of a skin: shows one frame of the slot's sprite sheet.
 // A lamp or state picture over a background picture is opaque: each frame is
 // laid on the part of the picture under the image, so drawing a frame paints
@@ -35,6 +40,7 @@ public:
     int Frame() const { return frame_; }
     // A lamp or state picture (file code 1000 and above), not a key.
     bool DrawnByProgram() const { return key_.code >= 1000; }
+    TKeyMenuKind MenuKind() const;
     const QPixmap& Shown() const { return shown_; }
 
 signals:
@@ -42,9 +48,11 @@ signals:
     void KeyUp(int tag);
     void Clicked(int tag, const QString& name);
     void DoubleClicked(int tag, const QString& name);
+    void MenuRequested(const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void moveEvent(QMoveEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;

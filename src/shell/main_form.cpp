@@ -13,6 +13,7 @@
 #include "platform/sound_player.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
+#include "shell/main_form_keys.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tool_icons.h"
 #include "terminal/terminal_session.h"
@@ -85,6 +86,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     session_->setObjectName(QStringLiteral("Session"));
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
+    new TMainKeys(this);                 // the key menus of the face
     CreateTrayPopup();
     BindSettings();
     CreatePrintCommand();

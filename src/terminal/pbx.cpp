@@ -36,6 +36,7 @@ uint8_t ReadByte(const TIniFile& ini, const QString& key, uint8_t def) {
 TPBX::TPBX() {
     KeyLamps.fill(Lamp::OFF);
     PanelLamps.fill(Lamp::OFF);
+    Cadences.fill(Lamp::OFF);
 }
 
 void TPBX::LoadTerminalIni(const TIniFile& ini) {

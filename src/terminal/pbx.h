@@ -62,6 +62,8 @@ public:
     std::array<TPortDesc, kMaxPorts> Ports;
     std::array<uint8_t, TLine::kKeyCount> KeyLamps;
     std::array<uint8_t, kPanelLamps> PanelLamps;
+    // The exchange's last LED cadences (SYSLED), which the cadence functions' lamps follow.
+    std::array<uint8_t, 8> Cadences;
 
     // Names of the personal (112) and common (200) short numbers while their
     // windows exist; empty functions otherwise.
@@ -120,10 +122,14 @@ public:
     void SetLedCadences(const QString& act, const QString& cad);
     void SetMenuState(int menu);
     void UpdateFunctionLamps();
+    // The lamp codes of all keys made again from the key table and the
+    // states they follow, after the table was changed here.
+    void RecomputeKeyLamps();
     // Lamp of a DSS key with port code param.
     uint8_t DssLamp(uint8_t param) const;
 
 private:
+    void ApplyCadenceLamps();
     void LoadManagerKeys(const std::array<uint8_t, 4>& functions);
     // Appends DSS keys from key `from` on while fewer than `limit` keys are
     // used: every second IS port, every GS port, every CO port, the extension

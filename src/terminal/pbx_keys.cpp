@@ -158,6 +158,8 @@ bool TPBX::ApplySysInfo(const QString& act, const TSysInfo& info) {
     if (OwnPort >= 0 && OwnPort < kMaxPorts) Ports[OwnPort].Dsc = info.Dsc;
     DetectTerminal();
     BuildCatalogue();
+    // The keys may hold other functions now: no lamp keeps the old one's state.
+    RecomputeKeyLamps();
     return terminal != Line.Terminal || ext != Line.Ext;
 }
 

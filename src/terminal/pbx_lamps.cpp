@@ -96,7 +96,14 @@ void TPBX::SetMenuState(int menu) {
 
 void TPBX::SetLedCadences(const QString& act, const QString& cad) {
     if (!IsAct(act)) return;
-    const auto t = Lamp::ParseCadences(cad);
+    static_assert(std::tuple_size_v<decltype(Cadences)> == Lamp::kCadenceCount);
+    Cadences = Lamp::ParseCadences(cad);
+    ApplyCadenceLamps();
+    UpdateFunctionLamps();
+}
+
+void TPBX::ApplyCadenceLamps() {
+    const auto& t = Cadences;
     const bool slow0 = Lamp::Blinks(t[4]);
     for (int i = 0; i < TLine::kKeyCount; ++i) {
         if (Line.Keys[i].Kind != KeyKind::Function) continue;
@@ -130,6 +137,13 @@ void TPBX::SetLedCadences(const QString& act, const QString& cad) {
             break;
         }
     }
+}
+
+void TPBX::RecomputeKeyLamps() {
+    // A key keeps nothing of the lamp of the function it had before.
+    KeyLamps.fill(Lamp::OFF);
+    UpdateDssLamps();
+    ApplyCadenceLamps();
     UpdateFunctionLamps();
 }
 

@@ -82,9 +82,17 @@ int TTerminalSession::SendAll(const TRequests& requests) {
 bool TTerminalSession::KeyTableChanged() {
     if (!CanWriteLineSettings()) return false;
     SendAll(Commands.SendSysInfo(Pbx.Line));
+    Pbx.RecomputeKeyLamps();
     RedrawKeyLabels();
     Frames.DrawKeyLamps(Pbx, TLine::kKeyCount, true, lamps_);
     return true;
+}
+
+bool TTerminalSession::AssignKey(int index, int code) {
+    if (index < 0 || index >= TLine::kKeyCount || code < 0 || code > 0xFFFF || !CanWriteLineSettings())
+        return false;
+    Pbx.Line.SetKeyCode(index, code);
+    return KeyTableChanged();
 }
 
 void TTerminalSession::FaceRebuilt() {

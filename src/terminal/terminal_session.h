@@ -58,6 +58,10 @@ public:
     // After a change of the key table: SYSINFO SET, labels and lamps of all
     // keys. False (and nothing sent) when the settings may not be written.
     bool KeyTableChanged();
+    // Gives terminal key `index` the key code: stored, sent with the whole
+    // table, its label and lamp drawn for the new function. False (and
+    // nothing changed) when the settings may not be written.
+    bool AssignKey(int index, int code);
     // The lamp images were made again.
     void FaceRebuilt();
     void RedrawKeyLabels();

@@ -80,6 +80,43 @@ private slots:
         }
     }
 
+    // A dial key dials its number as an internal one, off hook first when
+    // idle; a leading "S" hangs up afterwards. A key without a valid number
+    // sends nothing.
+    void dial_key_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("idle") << "21"
+                              << "REL"
+                              << "SPK/1 DIAL#21";
+        QTest::newRow("in a call") << "21"
+                                   << "CAL"
+                                   << "DIAL#21";
+        QTest::newRow("S hangs up, brackets go") << "S(0)601 234"
+                                                 << "REL"
+                                                 << "SPK/1 DIAL#0601234 SPK/0";
+        QTest::newRow("no number") << ""
+                                   << "REL"
+                                   << "";
+        QTest::newRow("only S") << "S"
+                                << "REL"
+                                << "";
+        QTest::newRow("letters") << "21a"
+                                 << "REL"
+                                 << "";
+        QTest::newRow("S inside") << "2S1"
+                                  << "REL"
+                                  << "";
+    }
+    void dial_key() {
+        QFETCH(QString, number);
+        QFETCH(QString, state);
+        QFETCH(QString, sent);
+        QCOMPARE(Texts(FaceActionOfCode(150, Open(state), false, -1, number).requests), sent);
+        QVERIFY(FaceActionOfCode(150, TTerminalCommands(), false, -1, number).requests.isEmpty());
+    }
+
     // Without a session only the local actions work.
     void actions_without_session_data() {
         QTest::addColumn<int>("code");

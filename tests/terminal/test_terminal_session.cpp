@@ -1,4 +1,6 @@
+#include "common/texts.h"
 #include "link/codec.h"
+#include "terminal/lamp.h"
 #include "terminal/memory_face.h"
 #include "terminal/terminal_session.h"
 #include "terminal/unit_reader.h"
@@ -10,6 +12,34 @@ namespace {
 TMemoryFace Face() {
     return TMemoryFace({"LabelDISP", "LabelSTAT", "LabelDEST", "LabelKEYS"});
 }
+
+int SysInfoSets(const TMemoryHost& host) {
+    int n = 0;
+    for (const TRequest& r : host.Sent)
+        if (r.Value("Type") == "SYSINFO" && r.Value("Act") == "SET") ++n;
+    return n;
+}
+
+// A session on line 21 whose key table came: key 0 function 23, key 1 DSS of
+// line 21, and the exchange's cadences lighting function 23 and 26.
+struct TKeySession {
+    TMemoryFace face = Face();
+    TMemoryHost host;
+    TTerminalSession s{face, face, host};
+    explicit TKeySession(bool commandRight = true) {
+        apply(R"(<ans Type="PBXINFO" Pbx="X">)");
+        apply(R"(<ans Type="PBXINFO" Pbx="X"><port Port="IL1" Num="21" Dsc="CEC" />)",
+              R"(<port Port="IL1" Num="21" Dsc="CEC" />)");
+        s.Opened(7, 0, false, commandRight, "SYS");
+        s.TimerLed->stop();
+        apply(R"(<ans Type="SYSINFO" Act="GET" Dss="02170100" Dsc="CEC" />)");
+        apply(R"(<ans Type="SYSLED" Act="GET" Cad="RON-GON" />)");
+        host.Sent.clear();
+    }
+    void apply(const QByteArray& text, const QByteArray& unit = {}) {
+        s.Dispatch(QString::fromLatin1(Veld::GetAttribute(text, "Type")), text, unit.isEmpty() ? text : unit);
+    }
+};
 } // namespace
 
 // Received elements read from their units and applied with what follows them:
@@ -128,6 +158,93 @@ private slots:
         s.Opened(9, 0, false, true, "SYS");
         QVERIFY(!s.KeyTableChanged());
         QCOMPARE(sets(), 1);
+    }
+
+    // One key given a new function: the table goes to the exchange, the
+    // key's label and lamp follow its new function at once.
+    void assigned_key_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("dss");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("lamp");
+        QTest::newRow("another cadence function") << 512 + 26 << "021A0100"
+                                                  << "Hold" << int(Lamp::GON);
+        QTest::newRow("DND, flag clear") << 512 + 2 << "02020100"
+                                         << "DND" << int(Lamp::OFF);
+        QTest::newRow("the port of line 21") << 256 << "01000100"
+                                             << "21" << int(Lamp::OFF);
+        QTest::newRow("no function") << 0 << "00000100"
+                                     << "" << int(Lamp::OFF);
+    }
+    void assigned_key() {
+        QFETCH(int, code);
+        QFETCH(QString, dss);
+        QFETCH(QString, label);
+        QFETCH(int, lamp);
+        SetTextProvider([](int n) {
+            return n == 121005 ? QString("Hold") : n == 120002 ? QString("DND") : QString();
+        });
+        TKeySession k;
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::RON)); // function 23 follows the first cadence
+        k.host.KeyLabels.clear();
+        QVERIFY(k.s.AssignKey(0, code));
+        QCOMPARE(SysInfoSets(k.host), 1);
+        QCOMPARE(k.host.Sent.value(0).Value("Dss"), dss);
+        QCOMPARE(k.host.KeyLabels.value(0, "<not drawn>"), label);
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), lamp);
+        QCOMPARE(k.s.Frames.DrawnFrame(0),
+                 Lamp::Frame(uint8_t(lamp), k.s.Frames.Fast(), k.s.Frames.Slow(), false));
+        SetTextProvider(nullptr);
+    }
+
+    // A key table from the exchange gives the keys their new functions' lamps.
+    void table_from_the_exchange_redraws_lamps() {
+        TKeySession k;
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::RON));
+        k.apply(R"(<ans Type="SYSINFO" Act="CHG" Dss="02020100" Dsc="CEC" />)");
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::OFF)); // DND, flag clear
+        QCOMPARE(k.s.Frames.DrawnFrame(0), 0);
+        k.apply(R"(<ans Type="SYSINFO" Act="CHG" Dss="021A0100" Flg="DND" Dsc="CEC" />)");
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::GON)); // the second cadence
+    }
+
+    // Without the command right, or before the table was read, a key keeps
+    // its function and nothing goes to the exchange; codes out of range
+    // change nothing either.
+    void key_change_refused() {
+        TKeySession noRight(false);
+        QVERIFY(!noRight.s.AssignKey(0, 0));
+        QCOMPARE(noRight.s.Pbx.Line.KeyCode(0), 0x0217);
+        QVERIFY(noRight.host.Sent.isEmpty());
+        TKeySession k;
+        k.s.Closed();
+        k.s.Opened(8, 0, false, true, "SYS"); // the new session has not read it yet
+        k.host.Sent.clear();
+        QVERIFY(!k.s.AssignKey(0, 0));
+        QCOMPARE(k.s.Pbx.Line.KeyCode(0), 0x0217);
+        k.apply(R"(<ans Type="SYSINFO" Act="GET" Dss="02170100" Dsc="CEC" />)");
+        k.host.Sent.clear();
+        for (const auto& [key, code] : {std::pair{-1, 0}, {112, 0}, {0, 0x10000}, {0, -1}})
+            QVERIFY(!k.s.AssignKey(key, code));
+        QCOMPARE(k.s.Pbx.Line.KeyCode(0), 0x0217);
+        QCOMPARE(SysInfoSets(k.host), 0);
+    }
+
+    // A layout rewrites the labels of all 112 keys, also of keys whose
+    // function did not change, and every lamp follows the new table.
+    void layout_rewrites_every_key() {
+        TKeySession k;
+        k.s.Pbx.Line.Terminal = 0; // key 0 becomes the DSS key of line 21 (idle: dark)
+        for (int i = 0; i < TLine::kKeyCount; ++i)
+            k.host.KeyLabels[i] = "stale";
+        k.s.Pbx.LoadDirectorKeys();
+        QVERIFY(k.s.KeyTableChanged());
+        QCOMPARE(SysInfoSets(k.host), 1);
+        for (int i = 0; i < TLine::kKeyCount; ++i)
+            QCOMPARE(k.host.KeyLabels.value(i), k.s.Pbx.KeyLabel(i));
+        QCOMPARE(k.s.Pbx.KeyLabel(0), QString("21"));
+        QCOMPARE(int(k.s.Pbx.KeyLamps[0]), int(Lamp::OFF));
+        QCOMPARE(int(k.s.Pbx.KeyLamps[1]), int(Lamp::OFF)); // cleared
     }
 
     void effects_after_elements() {
