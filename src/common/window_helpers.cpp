@@ -4,6 +4,8 @@
 
 void CenterForm(QWidget* owner, QWidget* dialog) {
     if (!owner || !dialog) return;
+    // The size the first show will give a dialog that was never sized.
+    if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
     int left, top;
     if (const auto* centring = dynamic_cast<const TCenteringOwner*>(owner)) {
         const QRect r = centring->CenteringRect();

@@ -15,5 +15,5 @@ public:
 
 // Places dialog over owner before it is shown: over the owner's centring
 // rectangle when it has one, else over the whole owner; never off the top or
-// left of the screen.
+// left of the screen. A dialog never sized gets the size its first show gives it.
 void CenterForm(QWidget* owner, QWidget* dialog);

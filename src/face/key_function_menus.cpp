@@ -2,6 +2,7 @@
 
 #include "common/helpers.h"
 #include "common/texts.h"
+#include "common/window_helpers.h"
 #include "face/face_controller.h"
 #include "face/key_assignment.h"
 #include "face/key_chooser_form.h"
@@ -165,6 +166,7 @@ void TKeyFunctionMenus::AskDialNumber() {
         const QString number = DialKeyNumber(text);
         if (key && !number.isEmpty()) face_.SetKeyFunction(key, kDialKeyCode, number);
     });
+    CenterForm(window_, ask);
     ask->open();
 }
 
@@ -176,5 +178,6 @@ void TKeyFunctionMenus::ChooseTerminalFunction() {
     chooser->setWindowModality(Qt::WindowModal);
     connect(chooser, &TFGetButton::Chosen, this,
             [this, index](int code) { host_.AssignTerminalKey(index, code); });
+    CenterForm(window_, chooser);
     chooser->open();
 }

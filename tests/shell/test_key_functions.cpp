@@ -76,8 +76,10 @@ private slots:
         QVERIFY(Menus().MenuItemSetFce->isEnabled());
         Menus().PopupMenuImgDss->hide();
         int chosen = -1;
-        fx->Answer("TFGetButton", [&chosen](QWidget* w) {
+        QPoint chooserCentre;
+        fx->Answer("TFGetButton", [&chosen, &chooserCentre](QWidget* w) {
             auto* d = static_cast<TFGetButton*>(w);
+            chooserCentre = d->geometry().center();
             d->ComboBoxType->setCurrentIndex(d->ComboBoxType->findText("#1051"));
             d->ComboBoxId->setCurrentIndex(1);
             chosen = d->Chooser().Ids().value(1).Code;
@@ -95,6 +97,10 @@ private slots:
         QTRY_COMPARE(fx->Exchange().Scenario.Lines[0].Dss.left(4), dss.left(4));
         QCOMPARE(label->text(), Term().Pbx.KeyLabel(0));
         QCOMPARE(fx->DialogsSeen, QStringList{"TFGetButton"});
+        // The chooser stands over the phone face.
+        const QRect face = Main().CenteringRect().translated(Main().pos());
+        QVERIFY2(qAbs(chooserCentre.x() - face.center().x()) <= 2,
+                 qPrintable(QString("%1 vs %2").arg(chooserCentre.x()).arg(face.center().x())));
     }
 
     // Without the command right the key's function cannot be changed.
