@@ -514,6 +514,7 @@ int TDbfTable::Append(const TDbfRecordBuffer& buffer, QString* error) {
     if (!BeginWrite(int(buffer.bytes.size()), error)) return -1;
     TDbfRecordBuffer record = buffer;
     record.bytes[0] = ' ';
+    if (Appending) Appending(record);
     const int rec = count_;
     const qint64 offset = headerLength_ + qint64(rec) * recordLength_;
     bool ok = WriteMemos(record, nullptr, error);

@@ -120,6 +120,10 @@ public:
         quint64 generationBefore;
     };
     std::function<void(const TWrite&)> Written;
+    // Called for each new record just before it is written, with the table
+    // locked and holding what the file holds (other programs' records
+    // included): the place to give it a key unique among all writers.
+    std::function<void(TDbfRecordBuffer&)> Appending;
 
 private:
     const char* RecordData(int rec) const {
