@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QList<TDbfField> AllTypes() {
@@ -53,6 +56,7 @@ private slots:
     void uncommittedRecordIsIgnoredAndOverwritten();
     void structuralIndexIsSetAsideBeforeTheFirstWrite();
     void changesOfAnotherWriterAreReadBeforeWriting();
+    void appendOverAnUncommittedRecordIsSeenByTheOtherWriter();
     void replacedFileIsFollowed();
     void otherFieldListIsNotTakenOnReload();
     void writeWaitsForAnotherProcessLock();
@@ -363,6 +367,33 @@ void TestDbfTable::changesOfAnotherWriterAreReadBeforeWriting() {
     QVERIFY(c.Open(path, nullptr));
     QCOMPARE(c.Count(), 2);
     QCOMPARE(c.Value(1, 5).toString(), QStringLiteral("memo b"));
+}
+
+// A killed writer left a record past the count; one writer appends over it
+// (the size stays) within the other's time stamp (as coarse file times
+// give): the other must still see the new count and append after it.
+void TestDbfTable::appendOverAnUncommittedRecordIsSeenByTheOtherWriter() {
+    const QString path = Path("tail.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Number("ID", 10), TDbfField::Char("NAME", 12)}, nullptr));
+    QByteArray bytes = ReadFile(path);
+    bytes.chop(1);
+    WriteFile(path, bytes + ' ' + QByteArray("         9") + QByteArray("half        ") + '\x1A');
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    TDbfTable a, b;
+    QVERIFY(a.Open(path, nullptr));
+    QVERIFY(b.Open(path, nullptr));
+    QCOMPARE(AppendRow(a, 1, QStringLiteral("from a")), 0);
+    QCOMPARE(QFileInfo(path).size(), qint64(before.st_size));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    QCOMPARE(AppendRow(b, 2, QStringLiteral("from b")), 1);
+    TDbfTable again;
+    QVERIFY(again.Open(path, nullptr));
+    QCOMPARE(again.Count(), 2);
+    QCOMPARE(again.Text(0, 1), QStringLiteral("from a"));
+    QCOMPARE(again.Text(1, 1), QStringLiteral("from b"));
 }
 
 void TestDbfTable::replacedFileIsFollowed() {

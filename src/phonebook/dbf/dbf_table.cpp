@@ -402,7 +402,8 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
             SetError(error, QStringLiteral("the table is locked by another program"));
             return false;
         }
-    } else if (!(now == stamp_) && !Reload(error)) { // written meanwhile by another program
+    } else if ((!(now == stamp_) || !CountAsRead()) && !Reload(error)) {
+        // written meanwhile by another program, and could not be reread
         file_.Unlock(kLockOffset);
         return false;
     }
@@ -422,6 +423,13 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
         return false;
     }
     return true;
+}
+
+bool TDbfTable::CountAsRead() const {
+    // The time stamp alone can miss a write: file times are coarse, and an
+    // append over a record a killed writer left past the count keeps the size.
+    QByteArray count;
+    return file_.ReadAt(4, 4, &count) && count == header_.mid(4, 4);
 }
 
 void TDbfTable::EndWrite(int rec, const QByteArray& before) {

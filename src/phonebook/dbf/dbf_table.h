@@ -133,6 +133,8 @@ private:
     bool Reload(QString* error);
     // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
     bool BeginWrite(int recordLength, QString* error);
+    // Whether the record count in the file is the one last read or written.
+    bool CountAsRead() const;
     // Ends a write; rec >= 0 with the record's bytes before it when it succeeded.
     void EndWrite(int rec = -1, const QByteArray& before = QByteArray());
     void FindDamage();
