@@ -318,12 +318,14 @@ def writes_phase(args, tool, env, root, failures, stats, deadline):
     while (stats['kills'] < args.kills or stats['writes'] < args.writes) and time.monotonic() < deadline:
         p, run, ready, t = start_writer(tool, folder, 1000000, 'k%d' % k, env)
         ledger.runs.append(run)
-        began = time.monotonic()
-        if random.random() < 0.1:
+        early = random.random() < 0.1
+        if early:
             # Now and then while it opens the tables.
             time.sleep(random.uniform(0, 0.05))
         else:
             ready.wait(30)
+        began = time.monotonic()
+        if not early:
             time.sleep(random.uniform(0, 2 * target * per_write))
         span = time.monotonic() - began
         code, err = finish(p, t, run, True)
@@ -331,7 +333,7 @@ def writes_phase(args, tool, env, root, failures, stats, deadline):
             failures.add('writer %d' % k, 'ended with %s before the kill: %s' % (code, err))
         stats['kills'] += 1
         stats['writes'] += len(run.lines)
-        if len(run.lines) > 10:
+        if not early and len(run.lines) > 10:
             per_write = 0.7 * per_write + 0.3 * (span / len(run.lines))
         check_folder(tool, folder, env, ledger, 'after kill %d' % k, failures, stats)
         k += 1
