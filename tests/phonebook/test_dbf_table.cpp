@@ -58,6 +58,8 @@ private slots:
     void changesOfAnotherWriterAreReadBeforeWriting();
     void appendOverAnUncommittedRecordIsSeenByTheOtherWriter();
     void replacedFileIsFollowed();
+    void recordsOfAReplacedFileAreNotWritten_data();
+    void recordsOfAReplacedFileAreNotWritten();
     void otherFieldListIsNotTakenOnReload();
     void writeWaitsForAnotherProcessLock();
 };
@@ -413,6 +415,54 @@ void TestDbfTable::replacedFileIsFollowed() {
     QVERIFY(again.Open(path, nullptr));
     QCOMPARE(again.Count(), 1);
     QCOMPARE(again.Value(0, 2).toString(), QStringLiteral("new"));
+}
+
+// An edit or a delete of a record read from a table that another program
+// has since replaced (an import) must not land on whatever record has the
+// same number in the new table.
+void TestDbfTable::recordsOfAReplacedFileAreNotWritten_data() {
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("seenBefore"); // the replacement was read before the write
+    QTest::newRow("edit") << true << false;
+    QTest::newRow("edit after a reread") << true << true;
+    QTest::newRow("delete") << false << false;
+}
+
+void TestDbfTable::recordsOfAReplacedFileAreNotWritten() {
+    QFETCH(bool, edit);
+    QFETCH(bool, seenBefore);
+    const QString path = Path("imported.dbf");
+    QFile::remove(path);
+    QVERIFY(TDbfTable::Create(path, AllTypes(), nullptr));
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    AppendRow(t, 1, QStringLiteral("old one"));
+    TDbfRecordBuffer b = t.Record(0);
+    t.SetBufferValue(b, t.FieldIndex(u"NAME"), QStringLiteral("edited"));
+    const QString fresh = Path("imported-new.dbf");
+    QVERIFY(TDbfTable::Create(fresh, AllTypes(), nullptr));
+    {
+        TDbfTable other;
+        QVERIFY(other.Open(fresh, nullptr));
+        AppendRow(other, 7, QStringLiteral("new one"));
+    }
+    QVERIFY(QFile::remove(path) && QFile::rename(fresh, path));
+    QFile::remove(Path("imported.fpt"));
+    QVERIFY(QFile::rename(Path("imported-new.fpt"), Path("imported.fpt")));
+    if (seenBefore) QVERIFY(t.ReloadIfChanged());
+    QString error;
+    QVERIFY(!(edit ? t.Update(0, b, &error) : t.SetDeleted(0, true, &error)));
+    QVERIFY(!error.isEmpty());
+    TDbfTable again;
+    QVERIFY(again.Open(path, nullptr));
+    QCOMPARE(again.Count(), 1);
+    QCOMPARE(again.Text(0, again.FieldIndex(u"NAME")), QStringLiteral("new one"));
+    QVERIFY(!again.IsDeleted(0));
+    // What the table reads now is the new file, and it can be edited.
+    QCOMPARE(t.Text(0, t.FieldIndex(u"NAME")), QStringLiteral("new one"));
+    TDbfRecordBuffer now = t.Record(0);
+    t.SetBufferValue(now, t.FieldIndex(u"NAME"), QStringLiteral("edited new"));
+    QVERIFY(t.Update(0, now, nullptr));
 }
 
 // Another program rewrites the table with other fields: the open table keeps

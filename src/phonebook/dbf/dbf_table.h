@@ -17,6 +17,7 @@
 struct TDbfRecordBuffer {
     QByteArray bytes;
     QHash<int, QString> memos; // field index -> new text
+    quint64 file = 0;          // the file it was read from (TDbfTable::FileId), 0 for a new record
 };
 
 // A FoxPro 2.x table (.dbf with its .fpt memo file), held in memory.
@@ -82,8 +83,13 @@ public:
 
     // Returns the new record's number, or -1.
     int Append(const TDbfRecordBuffer& buffer, QString* error);
+    // Refused when another program replaced the file since the record was
+    // read (its number then names another record): nothing is written.
     bool Update(int rec, const TDbfRecordBuffer& buffer, QString* error);
+    // Refused when the file turns out to be replaced as the flag is written.
     bool SetDeleted(int rec, bool deleted, QString* error);
+    // Names the file the table reads; a new one after another program replaced it.
+    quint64 FileId() const { return fileId_; }
 
     // Rereads the table when another process changed or replaced it; true
     // when the content may have changed.
@@ -133,6 +139,10 @@ private:
     bool Reload(QString* error);
     // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
     bool BeginWrite(int recordLength, QString* error);
+    // Opens the file the path names now (it was replaced); a new FileId.
+    bool Follow();
+    // Why a write of a record read from file was refused.
+    QString ReplacedOrGone(quint64 file) const;
     // Whether the record count in the file is the one last read or written.
     bool CountAsRead() const;
     // Ends a write; rec >= 0 with the record's bytes before it when it succeeded.
@@ -145,6 +155,7 @@ private:
     bool open_ = false;
     QString path_;
     TFileHandle file_;
+    quint64 fileId_ = 0;
     TFileHandle::TStamp stamp_;
     TMemoFile memo_;
     bool hasMemoFields_ = false;
