@@ -427,6 +427,8 @@ def imports_phase(args, tool, lindar, env, root, failures, stats, deadline):
         p.wait()
         killed = p.returncode == -signal.SIGKILL
         stats['import kills' if killed else 'imports done'] += 1
+        # Keep the kills within the import: an import that ended first says it takes less.
+        span = min(span * 1.05, max(took)) if killed else span * 0.85
         where = 'after import %d (%s)' % (k, 'killed' if killed else 'exit %d' % p.returncode)
         if not killed and p.returncode != 0:
             failures.add(where, p.stderr.read().decode(errors='replace'))
