@@ -17,7 +17,7 @@
 struct TDbfRecordBuffer {
     QByteArray bytes;
     QHash<int, QString> memos; // field index -> new text
-    quint64 file = 0;          // the file it was read from (TDbfTable::FileId), 0 for a new record
+    quint64 file = 0;          // which file of the table it was read from; 0 for a new record
 };
 
 // A FoxPro 2.x table (.dbf with its .fpt memo file), held in memory.
@@ -88,8 +88,6 @@ public:
     bool Update(int rec, const TDbfRecordBuffer& buffer, QString* error);
     // Refused when the file turns out to be replaced as the flag is written.
     bool SetDeleted(int rec, bool deleted, QString* error);
-    // Names the file the table reads; a new one after another program replaced it.
-    quint64 FileId() const { return fileId_; }
 
     // Rereads the table when another process changed or replaced it; true
     // when the content may have changed.
@@ -139,7 +137,8 @@ private:
     bool Reload(QString* error);
     // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
     bool BeginWrite(int recordLength, QString* error);
-    // Opens the file the path names now (it was replaced); a new FileId.
+    // Opens the file the path names now (at opening, or after another
+    // program replaced it), under a new file identity (fileId_).
     bool Follow();
     // Why a write of a record read from file was refused.
     QString ReplacedOrGone(quint64 file) const;
