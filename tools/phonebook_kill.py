@@ -5,8 +5,8 @@ they leave, then lets two writers share one phone book.
   phonebook_kill.py [--build DIR] [--kills N] [--writes N] [--imports N]
                     [--pair-rounds N] [--seconds S] [--seed N] [--keep DIR]
 
-1. Writes: lindar-pb-writer posts records through TPhoneBook and prints each
-   one once it is committed; it is killed at a random moment, again and
+1. Writes: lindar-pb-writer posts, edits and deletes records through
+   TPhoneBook and prints each write once it is committed; it is killed at a random moment, again and
    again, until --kills kills and --writes committed writes are done.
 2. Imports: `lindar --phonebook-import` of two alternating text sets, each
    killed at a random moment; --imports of them.
@@ -127,15 +127,27 @@ class Run:
         self.killed = False
 
     def in_flight(self):
-        """(kind, key, firm) of the write under way when it was killed."""
+        """(kind, key, firm id) of the write under way when it was killed,
+        replaying how lindar-pb-writer picks it."""
         if not self.killed:
             return None
         n = int(self.lines[-1].split()[0]) + 1 if self.lines else 0
-        firms = [l.split() for l in self.lines if l.split()[1] == 'F']
-        kind = 0 if not firms else n % 5
+        live = []  # this run's firms: (id, name)
+        for line in self.lines:
+            w = line.split()
+            if w[1] == 'F':
+                live.append((int(w[2]), w[3]))
+            elif w[1] == 'D':
+                live.pop(0)
+        kind = 0 if not live else n % 6
+        if kind == 5 and len(live) < 2:
+            kind = 0
         if kind == 4:
-            f = firms[(n // 5) % len(firms)]
-            return ('U', f[3], int(f[2]))
+            ident, name = live[(n // 6) % len(live)]
+            return ('U', name, ident)
+        if kind == 5:
+            ident, name = live[0]
+            return ('D', name, ident)
         return ('FRNC'[kind], '%s-%d' % (self.tag, n), None)
 
 
@@ -147,7 +159,16 @@ class Ledger:
 
     def expected(self):
         firms, repres, nums, contacts = {}, {}, {}, {}
-        optional, versions = set(), {}
+        optional, maybe_gone, versions = set(), set(), {}
+
+        def owned_by(ident, run):
+            # Identifiers of deleted firms may be given again, so only the
+            # deleting run's own records (written before) went with it.
+            for kind, table in (('R', repres), ('N', nums), ('C', contacts)):
+                for key, value in table.items():
+                    if value[1 if kind == 'R' else 0] == ident and key.rsplit('-', 1)[0] == run.tag:
+                        yield kind, table, key
+
         for run in self.runs:
             for line in run.lines:
                 w = line.split()
@@ -164,19 +185,28 @@ class Ledger:
                 elif kind == 'U':
                     v = int(w[4])
                     versions[w[3]] = (v, v)
+                elif kind == 'D':
+                    # The firm and everything that belongs to it are gone.
+                    for _, table, key in list(owned_by(int(w[2]), run)):
+                        del table[key]
+                    firms.pop(w[3], None)
             flight = run.in_flight()
             if flight:
-                kind, key, _ = flight
+                kind, key, ident = flight
                 if kind == 'U':
                     lo, hi = versions.get(key, (0, 0))
                     versions[key] = (lo, hi + 1)
+                elif kind == 'D':
+                    # Deleted in part, the firm last.
+                    maybe_gone.add(('F', key))
+                    maybe_gone.update((k, key2) for k, _, key2 in owned_by(ident, run))
                 else:
                     optional.add((kind, key))
-        return firms, repres, nums, contacts, optional, versions
+        return firms, repres, nums, contacts, optional, maybe_gone, versions
 
     def check(self, lines, where, failures, allow_flight_extra):
         """Checks the records a reader gave against the ledger; returns how many were checked."""
-        firms, repres, nums, contacts, optional, versions = self.expected()
+        firms, repres, nums, contacts, optional, maybe_gone, versions = self.expected()
         seen = {'F': {}, 'R': {}, 'N': {}, 'C': {}}
         ids = {'Firms': {}, 'Repres': {}}
         checked = 0
@@ -218,6 +248,8 @@ class Ledger:
         def expect(kind, table, wanted, fields_of):
             for key, value in wanted.items():
                 rows = seen[kind].pop(key, [])
+                if not rows and (kind, key) in maybe_gone:
+                    continue
                 if len(rows) != 1:
                     failures.add(where, '%s %s committed, found %d times' % (table, key, len(rows)))
                     continue

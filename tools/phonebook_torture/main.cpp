@@ -4,12 +4,14 @@
 //
 //   lindar-pb-writer write FOLDER COUNT TAG
 //     Opens the tables, prints "ready", then makes COUNT writes. Write i is,
-//     by i % 5: a firm "TAG-i", a representative "TAG-i" of the last firm, a
-//     number "TAG-i" of that representative, a contact "TAG-i" of the firm, or
-//     an edit of one of this run's firms (ADD_CITY "vN" and a new memo). Each
-//     write prints one line once it is committed, and flushes:
+//     by i % 6: a firm "TAG-i", a representative "TAG-i" of the last firm, a
+//     number "TAG-i" of that representative, a contact "TAG-i" of the firm,
+//     an edit of one of this run's firms (ADD_CITY "vN" and a new memo), or
+//     the deletion of this run's oldest firm with what belongs to it (while
+//     it has two; else a firm). Each write prints one line once it is
+//     committed, and flushes:
 //       i F id name | i R id idf surname | i N idf idr num |
-//       i C idf idr subject | i U id name version
+//       i C idf idr subject | i U id name version | i D id name
 //   lindar-pb-writer dump FOLDER
 //     Opens the tables as the program does and prints "damage TEXT" when
 //     something could not be read, then one line per live record:
@@ -76,8 +78,10 @@ int Write(const QString& folder, int count, const QString& tag) {
     for (int i = 0; i < count; ++i) {
         const QString key = tag + u'-' + QString::number(i);
         const QString prefix = QString::number(i) + u' ';
-        // Every kind of record needs a firm: the first write of a run is one.
-        const int kind = firms.isEmpty() ? 0 : i % 5;
+        // Every kind of record needs a firm: the first write of a run is one,
+        // and the firm the last records belong to is never deleted.
+        int kind = firms.isEmpty() ? 0 : i % 6;
+        if (kind == 5 && firms.size() < 2) kind = 0;
         switch (kind) {
         case 0: {
             TDbfDataSet& ds =
@@ -110,8 +114,8 @@ int Write(const QString& folder, int count, const QString& tag) {
             Line(stdout, prefix + QStringLiteral("C %1 %2 %3").arg(firms.last().id).arg(repre).arg(key));
             break;
         }
-        default: {
-            TOwnFirm& firm = firms[(i / 5) % firms.size()];
+        case 4: {
+            TOwnFirm& firm = firms[(i / 6) % firms.size()];
             TDbfDataSet& ds = book.Firms();
             if (!ds.Locate({{QStringLiteral("ID"), firm.id}})) {
                 error = QStringLiteral("firm %1 is gone").arg(firm.id);
@@ -123,6 +127,16 @@ int Write(const QString& folder, int count, const QString& tag) {
             if (!book.PostFirm(&error)) return fail(i);
             firm.version = version;
             Line(stdout, prefix + QStringLiteral("U %1 %2 %3").arg(firm.id).arg(firm.name).arg(version));
+            break;
+        }
+        default: {
+            const TOwnFirm firm = firms.takeFirst();
+            if (!book.Firms().Locate({{QStringLiteral("ID"), firm.id}})) {
+                error = QStringLiteral("firm %1 is gone").arg(firm.id);
+                return fail(i);
+            }
+            if (!book.DeleteFirm(&error)) return fail(i);
+            Line(stdout, prefix + QStringLiteral("D %1 %2").arg(firm.id).arg(firm.name));
             break;
         }
         }
