@@ -178,6 +178,8 @@ void TPhoneBook::TablesOpened() {
     for (int i = 0; i < TableCount; ++i)
         sets_[i].Attach(&tables_[i], IndexesOf(TTableId(i)));
     tables_[TableNums].Written = [this](const TDbfTable::TWrite& w) { NumsWritten(w); };
+    for (TTableId id : {TableFirms, TableRepres})
+        tables_[id].Appending = [this, id](TDbfRecordBuffer& record) { AssignId(id, record); };
     Nums().SetIndexName(QStringLiteral("NUM"));
     open_ = true;
     Firms().First();
@@ -238,6 +240,7 @@ void TPhoneBook::CloseTables() {
         tables_[i].Close();
     }
     tables_[TableNums].Written = nullptr;
+    tables_[TableFirms].Appending = tables_[TableRepres].Appending = nullptr;
     rereading_ = false;
     ++rereadTicket_;
     index_ = TNumberIndex();
@@ -254,6 +257,16 @@ int TPhoneBook::NextId(const TDbfTable& t) {
     for (int rec = 0; rec < t.Count(); ++rec)
         if (!t.IsDeleted(rec)) highest = qMax(highest, t.Number(rec, f));
     return highest < 2147483647.0 ? int(highest) + 1 : 2147483647;
+}
+
+void TPhoneBook::AssignId(TTableId id, TDbfRecordBuffer& record) {
+    TDbfTable& t = tables_[id];
+    const int f = t.FieldIndex(u"ID");
+    if (t.BufferValue(record, f).isValid()) return; // given by the caller
+    int& next = id == TableFirms ? NextFirmId : NextRepreId;
+    // Another program on the same tables gave it out meanwhile: go past theirs.
+    if (FindById(id, next) >= 0) next = qMax(next, NextId(t));
+    t.SetBufferValue(record, f, next++);
 }
 
 void TPhoneBook::ComputeNextIds() {
@@ -459,7 +472,7 @@ QString TPhoneBook::Key(const QString& text) const {
 bool TPhoneBook::PostFirm(QString* error) {
     TDbfDataSet& ds = Firms();
     if (ds.State() == TDbfDataSet::TState::Browse || ds.State() == TDbfDataSet::TState::Inactive) return true;
-    if (ds.IsNull(u"ID")) ds.SetValue(u"ID", NextFirmId++);
+    // A new firm gets its ID as it is written (AssignId).
     ds.SetValue(u"XNAME", Key(ds.Text(u"NAME")));
     ds.SetValue(u"XADD_CITY", Key(ds.Text(u"ADD_CITY")));
     return ds.Post(error);
@@ -468,10 +481,8 @@ bool TPhoneBook::PostFirm(QString* error) {
 bool TPhoneBook::PostRepre(int currentFirmId, QString* error) {
     TDbfDataSet& ds = Repres();
     if (ds.State() == TDbfDataSet::TState::Browse || ds.State() == TDbfDataSet::TState::Inactive) return true;
-    if (ds.IsNull(u"ID")) {
-        ds.SetValue(u"ID", NextRepreId++);
-        ds.SetValue(u"IDF", currentFirmId);
-    }
+    // A new representative gets its ID as it is written (AssignId).
+    if (ds.IsNull(u"ID")) ds.SetValue(u"IDF", currentFirmId);
     ds.SetValue(u"XSURNAME", Key(ds.Text(u"SURNAME")));
     ds.SetValue(u"XNAME", Key(ds.Text(u"NAME")));
     return ds.Post(error);

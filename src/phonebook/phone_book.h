@@ -70,6 +70,8 @@ public:
     TDbfDataSet& DataSet(TTableId id) { return sets_[id]; }
     TDbfTable& Table(TTableId id) { return tables_[id]; }
 
+    // The identifiers the next new firm and representative get; when another
+    // program took one meanwhile, the record gets one past the highest.
     int NextFirmId = 1;
     int NextRepreId = 1;
     // Highest ID + 1 of Firms and Repres (1 for an empty table).
@@ -132,6 +134,9 @@ private:
     // creates) the four tables; any thread.
     static bool OpenFiles(const QString& folder, TDbfTable (&tables)[TableCount], QString* error);
     static int NextId(const TDbfTable& table);
+    // Gives a new firm or representative without an ID the next one, as
+    // the table is when the record is written.
+    void AssignId(TTableId id, TDbfRecordBuffer& record);
     void TablesOpened();
     quint64 openTicket_ = 0;
     bool DeleteWhere(TTableId id, int firmId, int repreId, QString* error);

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 QList<TDbfField> AllTypes() {
@@ -53,7 +56,10 @@ private slots:
     void uncommittedRecordIsIgnoredAndOverwritten();
     void structuralIndexIsSetAsideBeforeTheFirstWrite();
     void changesOfAnotherWriterAreReadBeforeWriting();
+    void appendOverAnUncommittedRecordIsSeenByTheOtherWriter();
     void replacedFileIsFollowed();
+    void recordsOfAReplacedFileAreNotWritten_data();
+    void recordsOfAReplacedFileAreNotWritten();
     void otherFieldListIsNotTakenOnReload();
     void writeWaitsForAnotherProcessLock();
 };
@@ -365,6 +371,33 @@ void TestDbfTable::changesOfAnotherWriterAreReadBeforeWriting() {
     QCOMPARE(c.Value(1, 5).toString(), QStringLiteral("memo b"));
 }
 
+// A killed writer left a record past the count; one writer appends over it
+// (the size stays) within the other's time stamp (as coarse file times
+// give): the other must still see the new count and append after it.
+void TestDbfTable::appendOverAnUncommittedRecordIsSeenByTheOtherWriter() {
+    const QString path = Path("tail.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Number("ID", 10), TDbfField::Char("NAME", 12)}, nullptr));
+    QByteArray bytes = ReadFile(path);
+    bytes.chop(1);
+    WriteFile(path, bytes + ' ' + QByteArray("         9") + QByteArray("half        ") + '\x1A');
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    TDbfTable a, b;
+    QVERIFY(a.Open(path, nullptr));
+    QVERIFY(b.Open(path, nullptr));
+    QCOMPARE(AppendRow(a, 1, QStringLiteral("from a")), 0);
+    QCOMPARE(QFileInfo(path).size(), qint64(before.st_size));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    QCOMPARE(AppendRow(b, 2, QStringLiteral("from b")), 1);
+    TDbfTable again;
+    QVERIFY(again.Open(path, nullptr));
+    QCOMPARE(again.Count(), 2);
+    QCOMPARE(again.Text(0, 1), QStringLiteral("from a"));
+    QCOMPARE(again.Text(1, 1), QStringLiteral("from b"));
+}
+
 void TestDbfTable::replacedFileIsFollowed() {
     const QString path = Path("replaced.dbf");
     QVERIFY(TDbfTable::Create(path, AllTypes(), nullptr));
@@ -382,6 +415,54 @@ void TestDbfTable::replacedFileIsFollowed() {
     QVERIFY(again.Open(path, nullptr));
     QCOMPARE(again.Count(), 1);
     QCOMPARE(again.Value(0, 2).toString(), QStringLiteral("new"));
+}
+
+// An edit or a delete of a record read from a table that another program
+// has since replaced (an import) must not land on whatever record has the
+// same number in the new table.
+void TestDbfTable::recordsOfAReplacedFileAreNotWritten_data() {
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<bool>("seenBefore"); // the replacement was read before the write
+    QTest::newRow("edit") << true << false;
+    QTest::newRow("edit after a reread") << true << true;
+    QTest::newRow("delete") << false << false;
+}
+
+void TestDbfTable::recordsOfAReplacedFileAreNotWritten() {
+    QFETCH(bool, edit);
+    QFETCH(bool, seenBefore);
+    const QString path = Path("imported.dbf");
+    QFile::remove(path);
+    QVERIFY(TDbfTable::Create(path, AllTypes(), nullptr));
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    AppendRow(t, 1, QStringLiteral("old one"));
+    TDbfRecordBuffer b = t.Record(0);
+    t.SetBufferValue(b, t.FieldIndex(u"NAME"), QStringLiteral("edited"));
+    const QString fresh = Path("imported-new.dbf");
+    QVERIFY(TDbfTable::Create(fresh, AllTypes(), nullptr));
+    {
+        TDbfTable other;
+        QVERIFY(other.Open(fresh, nullptr));
+        AppendRow(other, 7, QStringLiteral("new one"));
+    }
+    QVERIFY(QFile::remove(path) && QFile::rename(fresh, path));
+    QFile::remove(Path("imported.fpt"));
+    QVERIFY(QFile::rename(Path("imported-new.fpt"), Path("imported.fpt")));
+    if (seenBefore) QVERIFY(t.ReloadIfChanged());
+    QString error;
+    QVERIFY(!(edit ? t.Update(0, b, &error) : t.SetDeleted(0, true, &error)));
+    QVERIFY(!error.isEmpty());
+    TDbfTable again;
+    QVERIFY(again.Open(path, nullptr));
+    QCOMPARE(again.Count(), 1);
+    QCOMPARE(again.Text(0, again.FieldIndex(u"NAME")), QStringLiteral("new one"));
+    QVERIFY(!again.IsDeleted(0));
+    // What the table reads now is the new file, and it can be edited.
+    QCOMPARE(t.Text(0, t.FieldIndex(u"NAME")), QStringLiteral("new one"));
+    TDbfRecordBuffer now = t.Record(0);
+    t.SetBufferValue(now, t.FieldIndex(u"NAME"), QStringLiteral("edited new"));
+    QVERIFY(t.Update(0, now, nullptr));
 }
 
 // Another program rewrites the table with other fields: the open table keeps

@@ -90,6 +90,8 @@ private slots:
     void lookupIndexAnswersAsTheScan();
     void lookupSeesAnotherProcessNumbers();
     void identifiersAndSortKeys();
+    void twoProgramsNeverGiveOutOneIdentifier_data();
+    void twoProgramsNeverGiveOutOneIdentifier();
     void deletingAFirmDeletesWhatBelongsToIt();
     void deletingARepresentativeDeletesItsNumbersAndContacts();
     void damagedTableIsLeftUntouched_data();
@@ -282,6 +284,36 @@ void TestPhoneBook::identifiersAndSortKeys() {
     QVERIFY(again.OpenTables(dir.path()));
     QCOMPARE(again.NextFirmId, 41);
     QCOMPARE(again.NextRepreId, 2);
+}
+
+// Two programs on one phone book, each counting identifiers from what it
+// read at opening: a record the other one added meanwhile must not lend its
+// identifier to the next one, or the representatives, numbers and edits of
+// one firm would land on another.
+void TestPhoneBook::twoProgramsNeverGiveOutOneIdentifier_data() {
+    QTest::addColumn<bool>("firms");
+    QTest::newRow("firms") << true;
+    QTest::newRow("representatives") << false;
+}
+
+void TestPhoneBook::twoProgramsNeverGiveOutOneIdentifier() {
+    QFETCH(bool, firms);
+    QTemporaryDir dir;
+    TPhoneBook a, b;
+    QVERIFY(a.OpenTables(dir.path()));
+    QVERIFY(b.OpenTables(dir.path()));
+    auto add = [&](TPhoneBook& book, const QString& name) {
+        return firms ? AddFirm(book, name) : AddRepre(book, 7, {"", "", name});
+    };
+    QCOMPARE(add(a, "from a"), 1);
+    QCOMPARE(add(b, "from b"), 2);
+    QCOMPARE(add(a, "again a"), 3);
+    TPhoneBook c;
+    QVERIFY(c.OpenTables(dir.path()));
+    const TPhoneBook::TTableId table = firms ? TPhoneBook::TableFirms : TPhoneBook::TableRepres;
+    QCOMPARE(firms ? c.FirmName(2) : c.RepreSurname(2), QString("from b"));
+    QCOMPARE(LiveCount(c, table), 3);
+    QCOMPARE(firms ? c.NextFirmId : c.NextRepreId, 4);
 }
 
 void TestPhoneBook::deletingAFirmDeletesWhatBelongsToIt() {

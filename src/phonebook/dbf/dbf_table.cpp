@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -110,7 +111,7 @@ bool TDbfTable::Create(const QString& path, const QList<TDbfField>& fields, QStr
 bool TDbfTable::Open(const QString& path, QString* error) {
     Close();
     path_ = path;
-    if (!file_.Open(path)) {
+    if (!Follow()) {
         SetError(error, file_.ErrorText());
         return false;
     }
@@ -149,6 +150,7 @@ void TDbfTable::Swap(TDbfTable& other) noexcept {
     std::swap(open_, other.open_);
     path_.swap(other.path_);
     file_.Swap(other.file_);
+    std::swap(fileId_, other.fileId_);
     std::swap(stamp_, other.stamp_);
     memo_.Swap(other.memo_);
     std::swap(hasMemoFields_, other.hasMemoFields_);
@@ -286,6 +288,7 @@ double TDbfTable::Number(int rec, int field) const {
 TDbfRecordBuffer TDbfTable::Record(int rec) const {
     TDbfRecordBuffer b;
     b.bytes = QByteArray(RecordData(rec), recordLength_);
+    b.file = fileId_;
     return b;
 }
 
@@ -327,8 +330,7 @@ bool TDbfTable::ReloadIfChanged() {
     if (now.size < 0 || now == stamp_) return memoChanged;
     if (now.ino != stamp_.ino || now.dev != stamp_.dev) {
         // Replaced by a new file (an import by another process): read that one.
-        file_.Close();
-        if (!file_.Open(path_)) return false;
+        if (!Follow()) return false;
     }
     // A damaged file keeps what was read before; writes then report the fault.
     return Reload(nullptr);
@@ -369,8 +371,8 @@ bool TDbfTable::Adopt(TAsideRead read) {
     if (read.fd >= 0) ::close(read.fd);
     if (!read.ok || !CanReadAside() || !(TFileHandle::PathStamp(path_) == read.stamp)) return false;
     if (read.stamp.ino != stamp_.ino || read.stamp.dev != stamp_.dev) {
-        file_.Close(); // replaced by a new file: follow it
-        if (!file_.Open(path_) || !(file_.Stamp() == read.stamp)) return false;
+        // Replaced by a new file: follow it.
+        if (!Follow() || !(file_.Stamp() == read.stamp)) return false;
     }
     // A damaged file keeps what was read before; writes then report the fault.
     if (!Parse(std::move(read.bytes), nullptr)) return false;
@@ -393,8 +395,7 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
     if (replaced) {
         // Replaced meanwhile: the lock is on the old file; move to the new one.
         file_.Unlock(kLockOffset);
-        file_.Close();
-        if (!file_.Open(path_) || !Reload(error)) {
+        if (!Follow() || !Reload(error)) {
             SetError(error, QStringLiteral("the table was replaced by an unreadable file"));
             return false;
         }
@@ -402,7 +403,8 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
             SetError(error, QStringLiteral("the table is locked by another program"));
             return false;
         }
-    } else if (!(now == stamp_) && !Reload(error)) { // written meanwhile by another program
+    } else if ((!(now == stamp_) || !CountAsRead()) && !Reload(error)) {
+        // written meanwhile by another program, and could not be reread
         file_.Unlock(kLockOffset);
         return false;
     }
@@ -422,6 +424,26 @@ bool TDbfTable::BeginWrite(int recordLength, QString* error) {
         return false;
     }
     return true;
+}
+
+QString TDbfTable::ReplacedOrGone(quint64 file) const {
+    if (file != 0 && file != fileId_)
+        return QStringLiteral("another program replaced the table (an import) since the record was read");
+    return QStringLiteral("the record no longer exists");
+}
+
+bool TDbfTable::Follow() {
+    static std::atomic<quint64> files{0};
+    fileId_ = ++files;
+    file_.Close();
+    return file_.Open(path_);
+}
+
+bool TDbfTable::CountAsRead() const {
+    // The time stamp alone can miss a write: file times are coarse, and an
+    // append over a record a killed writer left past the count keeps the size.
+    QByteArray count;
+    return file_.ReadAt(4, 4, &count) && count == header_.mid(4, 4);
 }
 
 void TDbfTable::EndWrite(int rec, const QByteArray& before) {
@@ -514,6 +536,7 @@ int TDbfTable::Append(const TDbfRecordBuffer& buffer, QString* error) {
     if (!BeginWrite(int(buffer.bytes.size()), error)) return -1;
     TDbfRecordBuffer record = buffer;
     record.bytes[0] = ' ';
+    if (Appending) Appending(record);
     const int rec = count_;
     const qint64 offset = headerLength_ + qint64(rec) * recordLength_;
     bool ok = WriteMemos(record, nullptr, error);
@@ -536,8 +559,8 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
         return false;
     }
     if (!BeginWrite(int(buffer.bytes.size()), error)) return false;
-    bool ok = rec >= 0 && rec < count_;
-    if (!ok) SetError(error, QStringLiteral("the record no longer exists"));
+    bool ok = rec >= 0 && rec < count_ && (buffer.file == 0 || buffer.file == fileId_);
+    if (!ok) SetError(error, ReplacedOrGone(buffer.file));
     TDbfRecordBuffer record = buffer;
     TDbfRecordBuffer old;
     if (ok) {
@@ -555,9 +578,10 @@ bool TDbfTable::Update(int rec, const TDbfRecordBuffer& buffer, QString* error) 
 }
 
 bool TDbfTable::SetDeleted(int rec, bool deleted, QString* error) {
+    const quint64 file = fileId_;
     if (!BeginWrite(recordLength_, error)) return false;
-    bool ok = rec >= 0 && rec < count_;
-    if (!ok) SetError(error, QStringLiteral("the record no longer exists"));
+    bool ok = rec >= 0 && rec < count_ && file == fileId_;
+    if (!ok) SetError(error, ReplacedOrGone(file));
     const QByteArray flag(1, deleted ? '*' : ' ');
     if (ok && !file_.WriteAt(headerLength_ + qint64(rec) * recordLength_, flag)) {
         SetError(error, file_.ErrorText());

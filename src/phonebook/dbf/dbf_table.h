@@ -17,6 +17,7 @@
 struct TDbfRecordBuffer {
     QByteArray bytes;
     QHash<int, QString> memos; // field index -> new text
+    quint64 file = 0;          // which file of the table it was read from; 0 for a new record
 };
 
 // A FoxPro 2.x table (.dbf with its .fpt memo file), held in memory.
@@ -82,7 +83,10 @@ public:
 
     // Returns the new record's number, or -1.
     int Append(const TDbfRecordBuffer& buffer, QString* error);
+    // Refused when another program replaced the file since the record was
+    // read (its number then names another record): nothing is written.
     bool Update(int rec, const TDbfRecordBuffer& buffer, QString* error);
+    // Refused when the file turns out to be replaced as the flag is written.
     bool SetDeleted(int rec, bool deleted, QString* error);
 
     // Rereads the table when another process changed or replaced it; true
@@ -120,6 +124,10 @@ public:
         quint64 generationBefore;
     };
     std::function<void(const TWrite&)> Written;
+    // Called for each new record just before it is written, with the table
+    // locked and holding what the file holds (other programs' records
+    // included): the place to give it a key unique among all writers.
+    std::function<void(TDbfRecordBuffer&)> Appending;
 
 private:
     const char* RecordData(int rec) const {
@@ -129,6 +137,13 @@ private:
     bool Reload(QString* error);
     // Takes the lock and rereads what others changed; recordLength is what the caller's record has.
     bool BeginWrite(int recordLength, QString* error);
+    // Opens the file the path names now (at opening, or after another
+    // program replaced it), under a new file identity (fileId_).
+    bool Follow();
+    // Why a write of a record read from file was refused.
+    QString ReplacedOrGone(quint64 file) const;
+    // Whether the record count in the file is the one last read or written.
+    bool CountAsRead() const;
     // Ends a write; rec >= 0 with the record's bytes before it when it succeeded.
     void EndWrite(int rec = -1, const QByteArray& before = QByteArray());
     void FindDamage();
@@ -139,6 +154,7 @@ private:
     bool open_ = false;
     QString path_;
     TFileHandle file_;
+    quint64 fileId_ = 0;
     TFileHandle::TStamp stamp_;
     TMemoFile memo_;
     bool hasMemoFields_ = false;

@@ -31,15 +31,19 @@ bool TFileHandle::ReadAll(QByteArray* bytes) const {
         errno = EFBIG;
         return false;
     }
-    QByteArray out(qsizetype(st.st_size), Qt::Uninitialized);
+    return ReadAt(0, qsizetype(st.st_size), bytes); // a file that shrank meanwhile reads shorter
+}
+
+bool TFileHandle::ReadAt(qint64 offset, qsizetype size, QByteArray* bytes) const {
+    QByteArray out(size, Qt::Uninitialized);
     qsizetype done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + done, size_t(out.size() - done), off_t(done));
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, out.data() + done, size_t(size - done), off_t(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) break; // shrank meanwhile
+        if (n == 0) break;
         done += n;
     }
     out.truncate(done);

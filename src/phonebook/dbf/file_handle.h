@@ -28,6 +28,8 @@ public:
     bool Writable() const { return writable_; }
 
     bool ReadAll(QByteArray* bytes) const;
+    // Up to size bytes from offset; fewer at the end of the file.
+    bool ReadAt(qint64 offset, qsizetype size, QByteArray* bytes) const;
     bool WriteAt(qint64 offset, const QByteArray& bytes) const;
     bool Truncate(qint64 size) const;
 
