@@ -569,11 +569,12 @@ bool TPhoneBook::ReindexStep(TReindexCursor& cursor, int budgetMs, QString* erro
     };
     QElapsedTimer clock;
     clock.start();
+    int done = 0; // every step gets on by at least a few records
     for (; cursor.job < int(std::size(kJobs)); ++cursor.job, cursor.rec = 0) {
         const TJob& job = kJobs[cursor.job];
         TDbfTable& t = tables_[job.table];
-        for (; cursor.rec < t.Count(); ++cursor.rec) {
-            if ((cursor.rec & 63) == 0 && clock.elapsed() >= budgetMs) return false;
+        for (; cursor.rec < t.Count(); ++cursor.rec, ++done) {
+            if (done > 0 && (done & 63) == 0 && clock.elapsed() >= budgetMs) return false;
             const int rec = cursor.rec;
             if (t.IsDeleted(rec)) continue;
             TDbfRecordBuffer buffer = t.Record(rec);
