@@ -32,6 +32,9 @@ private slots:
     void deleteMovesToTheNextRecord();
     void postsKeepTheViewAsAFreshOne_data();
     void postsKeepTheViewAsAFreshOne();
+    void longKeysSortByEveryByte();
+    void numbersAsOtherToolsWriteThem_data();
+    void numbersAsOtherToolsWriteThem();
 };
 
 void TestDbfDataSet::init() {
@@ -266,3 +269,53 @@ void TestDbfDataSet::postsKeepTheViewAsAFreshOne() {
 
 QTEST_GUILESS_MAIN(TestDbfDataSet)
 #include "test_dbf_dataset.moc"
+
+// Keys that agree in their first sixteen bytes sort by the rest; equal keys
+// keep the order of their records.
+void TestDbfDataSet::longKeysSortByEveryByte() {
+    const QString path = dir_.filePath("long.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Char("KEY", 40), TDbfField::Number("N", 4)}, nullptr));
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    const QStringList keys = {"ABCDEFGHIJKLMNOPb", "ABCDEFGHIJKLMNOPa", "ABCDEFGHIJKLMNOP",
+                              "ABCDEFGHIJKLMNOPa", "ABCDEFGHIJKLMNO",   "B"};
+    for (int i = 0; i < keys.size(); ++i) {
+        TDbfRecordBuffer b = t.BlankRecord();
+        t.SetBufferValue(b, 0, keys[i]);
+        t.SetBufferValue(b, 1, i);
+        QVERIFY(t.Append(b, nullptr) >= 0);
+    }
+    TDbfDataSet ds;
+    ds.Attach(&t, {{"KEY", "KEY"}});
+    QVERIFY(ds.SetIndexName("KEY"));
+    QList<int> order;
+    for (int i = 0; i < ds.RecordCount(); ++i)
+        order << ds.PhysicalAt(i);
+    QCOMPARE(order, (QList<int>{4, 2, 1, 3, 0, 5}));
+}
+
+void TestDbfDataSet::numbersAsOtherToolsWriteThem_data() {
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<double>("value");
+    QTest::newRow("right aligned") << QByteArray("         5") << 5.0;
+    QTest::newRow("left aligned") << QByteArray("5         ") << 5.0;
+    QTest::newRow("negative") << QByteArray("       -12") << -12.0;
+    QTest::newRow("decimals") << QByteArray("       5.0") << 5.0;
+    QTest::newRow("fraction") << QByteArray("      2.25") << 2.25;
+    QTest::newRow("blank") << QByteArray("          ") << 0.0;
+    QTest::newRow("a lone minus") << QByteArray("         -") << 0.0;
+    QTest::newRow("garbage") << QByteArray("     12abc") << 0.0;
+    QTest::newRow("inner blank") << QByteArray("     1 2  ") << 0.0;
+}
+// Filters and orders read numbers as written by any tool.
+void TestDbfDataSet::numbersAsOtherToolsWriteThem() {
+    QFETCH(QByteArray, raw);
+    QFETCH(double, value);
+    TDbfRecordBuffer b = table_.BlankRecord();
+    b.bytes.replace(table_.Fields()[0].offset, 10, raw);
+    const int rec = table_.Append(b, nullptr);
+    QVERIFY(rec >= 0);
+    QCOMPARE(table_.Number(rec, 0), value);
+    const QVariant decoded = table_.Value(rec, 0);
+    QCOMPARE(decoded.isValid() ? decoded.toDouble() : 0.0, value);
+}

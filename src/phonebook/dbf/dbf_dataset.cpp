@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+struct TSortKey {
+    quint64 high, low;
+    int rec;
+    bool tail; // the field holds more than blanks after its first sixteen bytes
+};
+} // namespace
+
 void TDbfDataSet::Attach(TDbfTable* table, const QList<TDbfIndexDef>& indexes) {
     table_ = table;
     indexes_ = indexes;
@@ -58,7 +66,9 @@ bool TDbfDataSet::SetIndexName(const QString& name) {
         field = table_->FieldIndex(IndexField(name));
         if (field < 0) return false;
     }
-    indexName_ = name.isEmpty() ? QString() : name.toUpper();
+    const QString upper = name.isEmpty() ? QString() : name.toUpper();
+    if (upper == indexName_ && field == indexField_) return true; // already in that order
+    indexName_ = upper;
     indexField_ = field;
     viewDirty_ = true; // sorted when next used, keeping the current record
     return true;
@@ -88,8 +98,35 @@ void TDbfDataSet::Sync() const {
             for (qsizetype i = 0; i < view.size(); ++i)
                 view[i] = keys[size_t(i)].second;
         } else {
-            std::stable_sort(view.begin(), view.end(),
-                             [&](int a, int b) { return t.Raw(a, field) < t.Raw(b, field); });
+            // The first sixteen bytes as two numbers decide most comparisons;
+            // ties go to the rest of the field, then to the record number.
+            const int length = f.length;
+            // Kept between sorts: a big table's keys are not paged in anew each time.
+            static thread_local std::vector<TSortKey> keys;
+            keys.clear();
+            keys.reserve(size_t(view.size()));
+            for (int rec : view) {
+                const QByteArrayView raw = t.Raw(rec, field);
+                quint64 part[2] = {0, 0};
+                for (int i = 0; i < 16; ++i)
+                    part[i / 8] = (part[i / 8] << 8) | (i < length ? quint8(raw[i]) : 0);
+                bool tail = false;
+                for (int i = 16; i < length && !tail; ++i)
+                    tail = raw[i] != ' ';
+                keys.push_back({part[0], part[1], rec, tail});
+            }
+            std::sort(keys.begin(), keys.end(), [&t, field, length](const TSortKey& a, const TSortKey& b) {
+                if (a.high != b.high) return a.high < b.high;
+                if (a.low != b.low) return a.low < b.low;
+                if (a.tail || b.tail) {
+                    const int c = std::memcmp(t.Raw(a.rec, field).data() + 16,
+                                              t.Raw(b.rec, field).data() + 16, size_t(length - 16));
+                    if (c != 0) return c < 0;
+                }
+                return a.rec < b.rec;
+            });
+            for (qsizetype i = 0; i < view.size(); ++i)
+                view[i] = keys[size_t(i)].rec;
         }
     }
     view_ = std::move(view);
