@@ -162,6 +162,7 @@ TFDbfFind::TFDbfFind(QWidget* parent, bool firms)
     form->addWidget(LabelResult);
     Finish(form);
     CheckBoxName->setText(Text(firms ? 8704 : 8705));
+    Edit1->setFocus();
     setMinimumWidth(340);
 }
 

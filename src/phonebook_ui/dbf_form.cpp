@@ -661,6 +661,7 @@ void TFDbf::Find(bool firms) {
     auto* d = new TFDbfFind(this, firms);
     findDialog_ = d;
     d->Edit1->setText(browser_.Find.text);
+    d->Edit1->selectAll();
     d->CheckBoxCase->setChecked(browser_.Find.caseSensitive);
     d->CheckBoxName->setChecked(browser_.Find.onlyInName);
     auto typed = [this, d, firms] {
