@@ -1,4 +1,5 @@
 // The phone book window in the running program, against the stand-in exchange.
+#include "common/message_box.h"
 #include "face/face_controller.h"
 #include "link/session.h"
 #include "pbx_sim.h"
@@ -40,6 +41,27 @@ class TestPhoneBookProgram : public QObject {
 private slots:
     void init() { fx = std::make_unique<TProgramFixture>(); }
     void cleanup() { fx.reset(); }
+
+    // A table that cannot be read: said once in words, the phone book stays
+    // closed and its button disabled; the file is left as it was.
+    void unreadable_table_said_once() {
+        const QString folder = QFileInfo(fx->IniFile()).path() + "/Dbf";
+        QVERIFY(WriteFile(folder + "/Firms.dbf", "not a table"));
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok, QMessageBox::Ok});
+        TProgramOptions o;
+        o.extraIni = "[Main]\nLocalDBF=1\n";
+        fx->Start(o);
+        QTRY_VERIFY(Main().Session().IsOpen());
+        QStringList shown;
+        QTRY_VERIFY((shown += MessageBoxHook::TakeShown()).size() >= 1);
+        QCoreApplication::processEvents();
+        shown += MessageBoxHook::TakeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].startsWith("#8202\n\n") && shown[0].contains("Firms.dbf"), qPrintable(shown[0]));
+        QVERIFY(!Main().findChild<QToolButton*>("SpeedButtonDbf")->isEnabled());
+        QCOMPARE(ReadFile(folder + "/Firms.dbf"), QByteArray("not a table"));
+        QVERIFY(QFileInfo::exists(QFileInfo(fx->IniFile()).path() + "/Cfgs"));
+    }
 
     // A ringing caller's entry: the window comes up at it (Hiding 3, the
     // Numbers page); a double click on the display shows it too; a number

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using TId = TPhoneBook::TTableId;
 
@@ -200,11 +201,15 @@ private slots:
         header->moveSection(header->visualIndex(2), 0); // ADD_CITY first
         header->resizeSection(0, 211);
         TIniFile ini(fx->dir.filePath("lindar.ini"));
+        W().Browser().StayedTicks = 7;
         W().WriteDbfSettings(ini);
+        QCOMPARE(ini.ReadInteger("Dbf", "Stayed", 0), 700);
         QVERIFY(QFileInfo::exists(cfgs + "DbfFirm.cfg"));
         QVERIFY(WriteFile(cfgs + "DbfNum.cfg", "LindarColumns 1\nNUM;x\n"));
         MakeWindow();
+        ini.WriteInteger("Dbf", "Stayed", 1250);
         W().ReadDbfSettings(ini);
+        QCOMPARE(W().Browser().StayedTicks, 12);
         header = W().DBGridFirm->horizontalHeader();
         QCOMPARE(header->logicalIndex(0), 2);
         QCOMPARE(header->sectionSize(0), 211);
@@ -267,6 +272,46 @@ private slots:
         dialog.Store(nums);
         QCOMPARE(nums.Text(u"TYPE"), written);
         nums.Cancel();
+    }
+
+    // The wheel moves the current record: down to the next, up to the prior.
+    void wheel_moves_the_record() {
+        TDBGridEx* grid = W().DBGridFirm;
+        const QPoint at = grid->viewport()->rect().center();
+        auto wheel = [&](int dy) {
+            QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid->viewport(), &e);
+        };
+        wheel(-120);
+        QCOMPARE(fx->book.Firms().RecNo(), 1);
+        QVERIFY(fx->B().TimerFirm.isActive()); // the delayed selection follows
+        wheel(-120);                           // the last record stays
+        QCOMPARE(fx->book.Firms().RecNo(), 1);
+        wheel(120);
+        QCOMPARE(fx->book.Firms().RecNo(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
+    // Export writes the text files; Import, once confirmed, reads them back
+    // and the window shows the first firm of the new tables.
+    void export_and_import() {
+        W().MenuExport->trigger();
+        QVERIFY(QFileInfo::exists(fx->dir.filePath("Firms.txt")));
+        QVERIFY(WriteFile(fx->dir.filePath("Firms.txt"), "Omega;;;;;;;;;T;F;\r\n"));
+        MessageBoxHook::SetNextAnswers({QMessageBox::No});
+        W().MenuImport->trigger();
+        QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#293"});
+        QCoreApplication::processEvents(); // the answer comes from the event loop
+        QCOMPARE(Fixture::LiveCount(fx->book, TId::TableFirms), 2);
+        MessageBoxHook::SetNextAnswers({QMessageBox::Yes});
+        W().MenuImport->trigger();
+        QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#293"});
+        QTRY_COMPARE(fx->B().CurrentFirmName, QString("Omega"));
+        QCOMPARE(Fixture::LiveCount(fx->book, TId::TableFirms), 1);
+        QCOMPARE(MessageBoxHook::TakeShown(), QStringList()); // no error
+        QCOMPARE(W().DBGridFirm->model()->rowCount(), 1);
+        QCOMPARE(W().DBGridFirm->model()->index(0, 0).data().toString(), QString("Omega"));
     }
 
     // A firm is stored only with a name; the new firm is then selected.
