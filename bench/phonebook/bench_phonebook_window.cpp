@@ -1,7 +1,7 @@
 // The phone book window on 100,000 firms, 10,000 representatives, 100,000
 // contacts and 1,000,000 numbers: opening it until the first paint, moving
 // the selection, the delayed selection of a firm, sorting by an indexed
-// column and one keystroke of search as you type (the part the GUI thread
+// column (sorted on a worker) and one keystroke of search as you type (the part the GUI thread
 // spends before the next event). Sorting and searching are set against a
 // baseline doing the same job on keys prepared beforehand, both checked to
 // give the same answer. The 16 ms of a frame is the budget of every step.
@@ -114,8 +114,8 @@ double Median(std::vector<double> v) {
 }
 
 struct TFigures {
-    double open = 0, move = 0, selectFirm = 0, sort = 0, sortBase = 0, keystroke = 0, searchTotal = 0,
-           searchBase = 0;
+    double open = 0, move = 0, selectFirm = 0, sort = 0, sortTotal = 0, sortBase = 0, keystroke = 0,
+           searchTotal = 0, searchBase = 0;
 } figures;
 
 // The tables are open (the program opens them at start, off the GUI
@@ -188,23 +188,39 @@ void BM_SelectFirm(benchmark::State& state) {
     state.counters["ms"] = figures.selectFirm;
 }
 
-// A click on an indexed title: the firms in that order, repainted.
+// A click on an indexed title until the firms show in that order: the
+// longest stall of the GUI thread on the way (the click, then taking in the
+// order sorted on a worker and repainting) and the time to the new order.
 void BM_SortIndexed(benchmark::State& state) {
     TWindow w;
     TDbfTableModel* model = w.browser->Model(TPhoneBook::TableFirms);
     const int columns[2] = {model->ColumnOf(QStringLiteral("NAME")),
                             model->ColumnOf(QStringLiteral("ADD_CITY"))};
+    bool sorted = false;
+    QObject::connect(w.browser.get(), &TPhoneBookBrowser::Sorted, [&sorted] { sorted = true; });
     int k = 0;
-    std::vector<double> ms;
+    std::vector<double> stalls, totals;
     for (auto _ : state) {
+        sorted = false;
         QElapsedTimer t;
         t.start();
         if (!w.browser->SortBy(model, columns[k++ % 2])) state.SkipWithError("not sorted");
-        w.window->DBGridFirm->viewport()->repaint();
-        ms.push_back(t.nsecsElapsed() / 1e6);
+        double stall = t.nsecsElapsed() / 1e6;
+        while (!sorted) {
+            QElapsedTimer step;
+            step.start();
+            QApplication::processEvents();
+            if (sorted) w.window->DBGridFirm->viewport()->repaint();
+            stall = std::max(stall, step.nsecsElapsed() / 1e6);
+        }
+        stalls.push_back(stall);
+        totals.push_back(t.nsecsElapsed() / 1e6);
+        if (model->SortColumn() != columns[(k - 1) % 2]) state.SkipWithError("wrong column marked");
     }
-    figures.sort = Median(ms);
-    state.counters["ms"] = figures.sort;
+    figures.sort = Median(stalls);
+    figures.sortTotal = Median(totals);
+    state.counters["stall_ms"] = figures.sort;
+    state.counters["sorted_ms"] = figures.sortTotal;
 }
 
 // Baseline: the same order from keys copied out beforehand (a stable sort
@@ -308,8 +324,10 @@ int main(int argc, char** argv) {
     std::printf("  open until painted      %8.1f ms\n", figures.open);
     std::printf("  move the firm cursor    %8.2f ms\n", figures.move);
     std::printf("  select a firm (delayed) %8.2f ms\n", figures.selectFirm);
-    std::printf("  sort by an index        %8.2f ms  (%.2fx the prepared-key sort, %.2f ms)\n", figures.sort,
-                figures.sortBase > 0 ? figures.sort / figures.sortBase : 0, figures.sortBase);
+    std::printf(
+        "  sort by an index: stall %8.2f ms  (sorted after %.1f ms; %.2fx the prepared-key sort, %.2f ms)\n",
+        figures.sort, figures.sortTotal, figures.sortBase > 0 ? figures.sortTotal / figures.sortBase : 0,
+        figures.sortBase);
     std::printf(
         "  search keystroke step   %8.2f ms  (answer after %.1f ms; %.2fx the prepared scan, %.2f ms)\n",
         figures.keystroke, figures.searchTotal,

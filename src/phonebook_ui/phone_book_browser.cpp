@@ -2,8 +2,11 @@
 
 #include "phonebook_ui/dbf_table_model.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 namespace {
 using TId = TPhoneBook::TTableId;
@@ -302,12 +305,39 @@ bool TPhoneBookBrowser::SortBy(TDbfTableModel* model, int column) {
     TDbfDataSet& ds = model->DataSet();
     const QString field = model->Columns()[column].field;
     if (!ds.IndexNames().contains(field, Qt::CaseInsensitive)) return false;
-    if (!ds.SetIndexName(field)) return false;
+    const TDbfTable& t = *ds.Table();
+    const int f = t.FieldIndex(ds.IndexField(field));
+    if (f < 0) return false;
+    const TId table = TableOf(model->Grid());
+    const quint64 ticket = ++sortTicket_;
+    if (t.Fields()[f].type != 'C' || t.Count() < SortAsideFrom || ds.IndexName() == field.toUpper()) {
+        ApplySort(table, field, nullptr);
+        return true;
+    }
+    // A big table is sorted on a worker thread; the grid keeps its order until then.
+    QPointer<TPhoneBookBrowser> self(this);
+    QThreadPool::globalInstance()->start([self, ticket, table, field, job = TDbfDataSet::SortAside(t, f)] {
+        std::shared_ptr<const TDbfDataSet::TPresorted> order = job();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ticket, table, field, order] {
+                if (self && ticket == self->sortTicket_) self->ApplySort(table, field, order);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TPhoneBookBrowser::ApplySort(TPhoneBook::TTableId table, const QString& field,
+                                  std::shared_ptr<const TDbfDataSet::TPresorted> order) {
+    if (!Open()) return;
+    TDbfDataSet& ds = book_.DataSet(table);
+    if (order) ds.SetPresorted(std::move(order)); // used only while the table is as sorted
+    if (!ds.SetIndexName(field)) return;
     for (TDbfTableModel* m : models_)
         if (&m->DataSet() == &ds) m->SetSortColumn(m->ColumnOf(field));
-    if (model->ColumnOf(field) != model->SortColumn()) model->SetSortColumn(column);
     Changed();
-    return true;
+    emit Sorted(table);
 }
 
 bool TPhoneBookBrowser::Matches(TDbfTableModel* model, int rec) const {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class TDbfTableModel;
 
@@ -94,7 +95,10 @@ public:
     int LocatedPage = 0;
 
     // Sorting by a column title: only a column whose field names an index.
+    // A text index of a table of SortAsideFrom records or more is sorted on
+    // a worker thread; Sorted tells when the grid shows the new order.
     bool SortBy(TDbfTableModel* model, int column);
+    int SortAsideFrom = 20000;
 
     // Search in Firms (firms true) or Repres from the first record (next
     // false) or after the current one. The search runs in steps of a few
@@ -128,9 +132,13 @@ signals:
     // A search ended: the position found, or -1 (the cursor stayed).
     void Found(bool firms, int position);
     void ReindexFinished(bool ok);
+    void Sorted(TPhoneBook::TTableId table);
 
 private:
     void Changed();
+    void ApplySort(TPhoneBook::TTableId table, const QString& field,
+                   std::shared_ptr<const TDbfDataSet::TPresorted> order);
+    quint64 sortTicket_ = 0;
     void ReindexStep();
     QTimer stepTimer_;
     bool assigning_ = false;

@@ -33,6 +33,7 @@ private slots:
     void postsKeepTheViewAsAFreshOne_data();
     void postsKeepTheViewAsAFreshOne();
     void longKeysSortByEveryByte();
+    void bigTablesFilterInParts();
     void numbersAsOtherToolsWriteThem_data();
     void numbersAsOtherToolsWriteThem();
 };
@@ -318,4 +319,37 @@ void TestDbfDataSet::numbersAsOtherToolsWriteThem() {
     QCOMPARE(table_.Number(rec, 0), value);
     const QVariant decoded = table_.Value(rec, 0);
     QCOMPARE(decoded.isValid() ? decoded.toDouble() : 0.0, value);
+}
+
+// A big table is filtered in parts on several threads: the same records in
+// the same order as one scan gives.
+void TestDbfDataSet::bigTablesFilterInParts() {
+    const QString path = dir_.filePath("big.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Number("IDF", 10), TDbfField::Number("IDR", 10)}, nullptr));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.chop(1); // the end mark
+    const int records = 250000;
+    for (int i = 0; i < records; ++i)
+        bytes += ' ' + QByteArray::number(i % 7).rightJustified(10, ' ') +
+                 QByteArray::number(i % 5).rightJustified(10, ' ');
+    bytes += char(0x1A);
+    for (int k = 0; k < 4; ++k)
+        bytes[4 + k] = char((quint32(records) >> (8 * k)) & 0xFF);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    TDbfDataSet ds;
+    ds.Attach(&t, {});
+    QVERIFY(ds.SetFilter("Idf=3 AND Idr<>1"));
+    QList<int> expected;
+    for (int i = 0; i < records; ++i)
+        if (i % 7 == 3 && i % 5 != 1) expected << i;
+    QCOMPARE(ds.RecordCount(), int(expected.size()));
+    for (int pos = 0; pos < ds.RecordCount(); ++pos)
+        QCOMPARE(ds.PhysicalAt(pos), expected[pos]);
 }

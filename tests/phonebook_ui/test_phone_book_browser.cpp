@@ -6,6 +6,7 @@
 #include "phonebook_ui/dbf_table_model.h"
 #include "support/test_home.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -329,6 +330,32 @@ private slots:
         }
         if (table == TId::TableFirms && field == "ADD_CITY")
             QCOMPARE(fx->Texts(TId::TableFirms, u"ADD_CITY"), (QStringList{"Brno", "Praha"}));
+    }
+
+    // A big table is sorted on a worker thread into the same order.
+    void sort_aside_gives_the_same_order() {
+        TPhoneBook& book = fx->book;
+        QRandomGenerator rng(3);
+        for (int i = 0; i < 200; ++i)
+            Fixture::AddFirm(book, QString("%1 firm").arg(rng.bounded(50)), false, false, QString(),
+                             QString("City %1").arg(rng.bounded(7)));
+        TPhoneBookBrowser& b = fx->B();
+        TDbfTableModel* model = b.Model(TId::TableFirms);
+        for (const char* field : {"ADD_CITY", "NAME"}) {
+            b.SortAsideFrom = 1000000;
+            QVERIFY(b.SortBy(model, model->ColumnOf(field)));
+            const QStringList expected = fx->Texts(TId::TableFirms, u"ID");
+            QVERIFY(b.SortBy(model, model->ColumnOf("NAME") == model->ColumnOf(field)
+                                        ? model->ColumnOf("ADD_CITY")
+                                        : model->ColumnOf("NAME")));
+            b.SortAsideFrom = 0;
+            QSignalSpy sorted(&b, &TPhoneBookBrowser::Sorted);
+            QVERIFY(b.SortBy(model, model->ColumnOf(field)));
+            QVERIFY(sorted.wait(5000));
+            QCOMPARE(book.Firms().IndexName(), QString(field));
+            QCOMPARE(fx->Texts(TId::TableFirms, u"ID"), expected);
+            QCOMPARE(model->SortColumn(), model->ColumnOf(field));
+        }
     }
 
     // Without the command right the six buttons' hints end with the line

@@ -278,28 +278,7 @@ QString TDbfTable::Text(int rec, int field) const {
     return fields_[field].ValueText(Value(rec, field));
 }
 
-double TDbfTable::Number(int rec, int field) const {
-    const TDbfField& f = fields_[field];
-    if (f.type == 'N' || f.type == 'F') {
-        // The common case read at once: a whole number with blanks around it
-        // (filters and orders read every record's); anything else is decoded.
-        const char* p = RecordData(rec) + f.offset;
-        const char* end = p + f.length;
-        while (p < end && *p == ' ')
-            ++p;
-        const bool negative = p < end && *p == '-';
-        if (negative) ++p;
-        qint64 v = 0;
-        int digits = 0;
-        while (p < end && *p >= '0' && *p <= '9' && digits < 15) {
-            v = v * 10 + (*p++ - '0');
-            ++digits;
-        }
-        const char* rest = p;
-        while (rest < end && *rest == ' ')
-            ++rest;
-        if (rest == end && (digits > 0 || (!negative && p == end))) return negative ? -double(v) : double(v);
-    }
+double TDbfTable::DecodedNumber(int rec, int field) const {
     const QVariant v = Value(rec, field);
     return v.isValid() ? v.toDouble() : 0.0;
 }
