@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -312,6 +313,23 @@ private slots:
         QCOMPARE(MessageBoxHook::TakeShown(), QStringList()); // no error
         QCOMPARE(W().DBGridFirm->model()->rowCount(), 1);
         QCOMPARE(W().DBGridFirm->model()->index(0, 0).data().toString(), QString("Omega"));
+    }
+
+    // A language change asked to rebuild the sort keys does it in steps; the
+    // grids are given back when it is done, the sort marker kept.
+    void retranslate_rebuilds_the_sort_keys() {
+        fx->book.SortKey = [](const QString& t) { return "#" + t; };
+        ClickTitle(W().DBGridFirm, "NAME");
+        QSignalSpy done(&W().Browser(), &TPhoneBookBrowser::ReindexFinished);
+        W().Retranslate(true);
+        QVERIFY(W().Browser().Reindexing());
+        QVERIFY(!W().Splitter->isEnabled());
+        QVERIFY(done.wait(5000));
+        QVERIFY(W().Splitter->isEnabled());
+        QCOMPARE(fx->Texts(TId::TableFirms, u"XNAME"), (QStringList{"#Alpha", "#Beta"}));
+        QCOMPARE(fx->Texts(TId::TableRepres, u"XSURNAME"), (QStringList{"#Novak", "#Svoboda"}));
+        QCOMPARE(W().DBGridFirm->model()->rowCount(), 2);
+        QVERIFY(W().DBGridFirm->model()->headerData(0, Qt::Horizontal).toString().endsWith(" ^"));
     }
 
     // A firm is stored only with a name; the new firm is then selected.
