@@ -263,6 +263,9 @@ void TFDbf::Build() {
     DBMemoRepre->setObjectName(QStringLiteral("DBMemoRepre"));
     page->addWidget(SplitterNote);
     PageControl1->addTab(TabSheetNote, QStringLiteral("Notes"));
+    // The splitters hold the bands as panels do: translated with what is in them.
+    for (QSplitter* splitter : {Splitter, SplitterContact, SplitterNote})
+        splitter->setProperty("VclClass", QByteArrayLiteral("TPanel"));
 
     for (QWidget* w :
          {static_cast<QWidget*>(this), static_cast<QWidget*>(DBGridFirm), static_cast<QWidget*>(DBGridRepre),
@@ -465,8 +468,12 @@ void TFDbf::RefreshButtons() {
 }
 
 void TFDbf::Retranslate(bool rebuildSortKeys) {
-    TranslateForm(this, true);
-    if (TNLS* nls = TNLS::Instance()) TranslateMenu(*nls, MenuBar->actions());
+    if (TNLS* nls = TNLS::Instance()) {
+        nls->OpenFile();
+        TranslateForm(*nls, this, false);
+        TranslateMenu(*nls, MenuBar->actions());
+        nls->CloseFile();
+    }
     baseHints_.clear();
     for (QToolButton* b : {SpeedButtonDialFirm, SpeedButtonDialRepre, SpeedButtonDialNum, SpeedButtonHangFirm,
                            SpeedButtonHangRepre, SpeedButtonHangNum}) {

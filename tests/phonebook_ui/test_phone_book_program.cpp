@@ -11,6 +11,7 @@
 #include "shell/main_form_terminal.h"
 #include "support/program_fixture.h"
 #include "terminal/terminal_session.h"
+#include <QAction>
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,6 +42,23 @@ class TestPhoneBookProgram : public QObject {
 private slots:
     void init() { fx = std::make_unique<TProgramFixture>(); }
     void cleanup() { fx.reset(); }
+
+    // The window speaks the program's language, and a change of language
+    // translates it again.
+    void window_follows_the_language() {
+        TProgramOptions o;
+        o.extraIni = "[Main]\nLocalDBF=1\nLang=cz\n";
+        o.numberedTexts = false;
+        fx->Start(o);
+        TFDbf* window = Main().PhoneBookWindow();
+        QTRY_COMPARE(window->LabelFirm->text(), QString("Firmy"));
+        QCOMPARE(window->windowTitle(), QString("Telefonní seznam"));
+        QCOMPARE(window->DBGridFirm->model()->headerData(0, Qt::Horizontal).toString(), QString("Název"));
+        QCOMPARE(window->MenuFind->text(), QString("Hledat"));
+        Main().ApplyLanguage("de", false);
+        QCOMPARE(window->LabelFirm->text(), QString("Firmen"));
+        QCOMPARE(window->PageControl1->tabText(1), QString("Nummern"));
+    }
 
     // A table that cannot be read: said once in words, the phone book stays
     // closed and its button disabled; the file is left as it was.
