@@ -7,6 +7,7 @@
 #include "phonebook_ui/dbf_form.h"
 #include "phonebook_ui/dbf_grid.h"
 #include "phonebook_ui/phone_book_browser.h"
+#include "platform/ini_file.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
 #include "support/program_fixture.h"
@@ -58,6 +59,15 @@ private slots:
         Main().ApplyLanguage("de", false);
         QCOMPARE(window->LabelFirm->text(), QString("Firmen"));
         QCOMPARE(window->PageControl1->tabText(1), QString("Nummern"));
+        // At exit the Dbf section and the column files are written.
+        fx->Stop();
+        const TIniFile ini(fx->IniFile());
+        QCOMPARE(ini.ReadInteger("Dbf", "Stayed", 0), 1000);
+        QCOMPARE(ini.ReadString("Dbf", "Home", QString()), QString("Dbf"));
+        QCOMPARE(ini.ReadString("Main", "Lang", QString()), QString("de"));
+        const QString cfgs = QFileInfo(fx->IniFile()).path() + "/Cfgs/";
+        for (const char* name : {"DbfFirm.cfg", "DbfRepre.cfg", "DbfCont.cfg", "DbfNum.cfg"})
+            QVERIFY2(QFileInfo::exists(cfgs + name), name);
     }
 
     // A table that cannot be read: said once in words, the phone book stays
