@@ -105,6 +105,7 @@ public:
 
     // Phone book (main_form_phonebook.cpp): shown at number with the ActInDbf page.
     void ShowPhoneBook(const QString& number);
+    void HidePhoneBook();
     // A click (show false) or double click on the display's number.
     void DisplayClicked(bool show);
     TFDbf* PhoneBookWindow() const;

@@ -72,6 +72,7 @@ public:
     void SkinsChanged() override { TranslateHints(*f_.nls_, &f_, true); }
     void DisplayLabelClicked(bool show) override { f_.DisplayClicked(show); }
     void ApplyActivation(const TActivation& a) override {
+        if (a.hidePhoneBook) f_.HidePhoneBook();
         if (a.hideTrayPopup) f_.HideTrayPopup();
         if (a.showTrayIcon && !f_.trayIcon_->isVisible()) f_.trayIcon_->show();
         if (a.minimise) f_.showMinimized();

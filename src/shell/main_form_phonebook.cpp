@@ -12,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
+#include "shell/tray_info_form.h"
 #include "terminal/terminal_session.h"
 
 #include <QAction>
@@ -110,6 +111,17 @@ void TFMain::CreatePhoneBook() {
     buttonWindows_.insert(phoneBookButton_, phoneBookUi_->Window);
     for (QAction* a : {mainPhoneBook_, phoneBookItem_})
         Bind(a, [this] { phoneBookUi_->Toggle(); });
+    // The call popup's phone book button and display.
+    if (TFTrayInfo* popup = TrayInfo()) {
+        connect(popup, &TFTrayInfo::phoneBookRequested, this,
+                [this] { ShowPhoneBook(terminal_->Session->View.ShownNumber); });
+        connect(popup, &TFTrayInfo::displayDoubleClicked, this, [this] { DisplayClicked(true); });
+        UpdateTrayButtons();
+    }
+}
+
+void TFMain::HidePhoneBook() {
+    if (phoneBookUi_) phoneBookUi_->Window->hide();
 }
 
 void TFMain::SetPhoneBookOpened(bool open) {
