@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -723,12 +725,47 @@ void TFDbf::Import() {
     OpenMessage(
         this, TBoxKind::Question, Text(293), QMessageBox::Yes | QMessageBox::No,
         [this](QMessageBox::StandardButton answer) {
-            if (answer != QMessageBox::Yes) return;
+            if (answer != QMessageBox::Yes || importing_) return;
             QString error;
-            if (!CheckImportFiles(browser_.Book().Folder(), &error) ||
-                !ImportPhoneBook(browser_.Book(), &error))
+            if (!CheckImportFiles(browser_.Book().Folder(), &error)) {
                 Tell(error);
-            browser_.TablesOpened();
+                return;
+            }
+            // The new tables are built on a worker; the window waits, the program does not.
+            const TNLS* nls = TNLS::Instance();
+            auto job = std::make_shared<TPhoneBookImport>(
+                browser_.Book().Folder(), nls ? nls->SortKeyFunction() : browser_.Book().SortKey);
+            importing_ = true;
+            setEnabled(false);
+            QPointer<TFDbf> self(this);
+            QThreadPool::globalInstance()->start([self, job] {
+                auto error = std::make_shared<QString>();
+                const bool ok = job->Build(error.get());
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [self, job, ok, error] {
+                    if (self) self->ImportBuilt(*job, ok, *error);
+                });
+            });
         },
         Text(102));
+}
+
+void TFDbf::ImportBuilt(TPhoneBookImport& job, bool ok, QString error) {
+    importing_ = false;
+    TPhoneBook& book = browser_.Book();
+    const QString folder = book.Folder();
+    if (ok && job.SwapInto(book, &error)) {
+        browser_.TablesOpened(); // the grids let go of the closed tables
+        connect(
+            &book, &TPhoneBook::Opened, this,
+            [this](bool) {
+                setEnabled(true);
+                browser_.TablesOpened();
+            },
+            Qt::SingleShotConnection);
+        book.OpenTablesInBackground(folder);
+        return;
+    }
+    setEnabled(true);
+    Tell(error);
+    if (!book.TablesOpen()) book.OpenTablesInBackground(folder);
 }

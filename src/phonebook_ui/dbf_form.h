@@ -1,6 +1,7 @@
 #pragma once
 
 #include "phonebook/phone_book.h"
+#include "phonebook/text_transfer.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -63,6 +64,7 @@ public:
     void FindNext(bool firms);
     void Export();
     void Import();
+    bool Importing() const { return importing_; }
 
     // The phone face's keyboard: keys typed where no text is edited.
     std::function<bool(QKeyEvent*)> FaceKeys;
@@ -102,6 +104,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    void ImportBuilt(TPhoneBookImport& job, bool ok, QString error);
+    bool importing_ = false;
     void Build();
     void Connect();
     void ShowViews();

@@ -20,11 +20,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+
+#include <atomic>
 
 using TId = TPhoneBook::TTableId;
 
@@ -313,6 +317,44 @@ private slots:
         QCOMPARE(MessageBoxHook::TakeShown(), QStringList()); // no error
         QCOMPARE(W().DBGridFirm->model()->rowCount(), 1);
         QCOMPARE(W().DBGridFirm->model()->index(0, 0).data().toString(), QString("Omega"));
+    }
+
+    // The import builds the new tables on a worker: the window waits, disabled,
+    // while the program's event loop goes on; a failed import tells why and
+    // leaves the phone book as it was.
+    void import_waits_off_the_event_loop() {
+        W().MenuExport->trigger();
+        QVERIFY(WriteFile(fx->dir.filePath("Firms.txt"), "Omega;;;;;;;;;T;F;\r\n"));
+        QSemaphore release;
+        std::atomic<bool> keyed{false};
+        fx->book.SortKey = [&release, &keyed](const QString& t) {
+            if (!keyed.exchange(true)) release.tryAcquire(1, 10000); // holds the worker, not the GUI thread
+            return t;
+        };
+        MessageBoxHook::SetNextAnswers({QMessageBox::Yes});
+        W().MenuImport->trigger();
+        QTRY_VERIFY(keyed.load());
+        bool ticked = false;
+        QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked); // the event loop runs while the import waits
+        QVERIFY(W().Importing());
+        QVERIFY(!W().isEnabled());
+        QCOMPARE(Fixture::LiveCount(fx->book, TId::TableFirms), 2);
+        release.release();
+        QTRY_COMPARE(fx->B().CurrentFirmName, QString("Omega"));
+        QTRY_VERIFY(W().isEnabled());
+        QVERIFY(!W().Importing());
+        MessageBoxHook::TakeShown();
+
+        QVERIFY(QFile::remove(fx->dir.filePath("Nums.txt")));
+        MessageBoxHook::SetNextAnswers({QMessageBox::Yes});
+        W().MenuImport->trigger();
+        QStringList shown;
+        QTRY_VERIFY((shown += MessageBoxHook::TakeShown()).size() >= 2); // the question, then why not
+        QCOMPARE(shown.first(), QString("#293"));
+        QVERIFY2(shown.last().contains("Nums.txt"), qPrintable(shown.last()));
+        QVERIFY(W().isEnabled());
+        QCOMPARE(Fixture::LiveCount(fx->book, TId::TableFirms), 1);
     }
 
     // A language change asked to rebuild the sort keys does it in steps; the
