@@ -54,6 +54,7 @@ bool THookRunner::Run(const TCallFacts& facts) {
 
     auto* limit = new QTimer(p);
     limit->setSingleShot(true);
+    limit->setTimerType(Qt::PreciseTimer);
     const TCallEvent event = facts.Event;
     const int seconds = Settings.TimeoutSeconds;
     connect(limit, &QTimer::timeout, p, [this, p, label, seconds] {

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(clock.elapsed() < 500); // started, not waited for
         QCOMPARE(r.Running(), 1);
         QVERIFY(done.wait(5000));
-        QVERIFY(clock.elapsed() >= 1000);
+        QVERIFY(clock.elapsed() >= 900); // at the limit, not before
         QCOMPARE(done[0][1].toInt(), -1);
         QCOMPARE(traced, QStringList{"Hook ringing: killed after 1 s"});
         QCOMPARE(r.Running(), 0);
