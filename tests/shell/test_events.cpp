@@ -126,11 +126,11 @@ private slots:
     // program goes on with the call.
     void a_hanging_hook_is_killed() {
         const QString hang = Script("hang.sh", "exec sleep 60\n");
-        Login("[Hooks]\nRinging=" + hang + "\nTimeout=1\n");
+        Login("[Hooks]\nRinging=" + hang + "\nTimeout=2\n");
         RingAndHangUp(); // the state follows while the hook hangs
         QCOMPARE(Events().Hooks.Running(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(Events().Hooks.Running(), 0, 5000);
-        QTRY_VERIFY(Read(Main().DataFolder() + "Lindar.trc").contains("Hook ringing: killed after 1 s"));
+        QTRY_VERIFY(Read(Main().DataFolder() + "Lindar.trc").contains("Hook ringing: killed after 2 s"));
         QCOMPARE(Events().Missed.Entries().size(), 1);
     }
 
