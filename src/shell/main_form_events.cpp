@@ -124,6 +124,8 @@ void TMainEvents::ShowMissed() {
     for (qsizetype i = 0; i < list.size() && i < kTooltipEntries; ++i)
         tip += u'\n' + EntryText(list[i]);
     f_.trayIcon_->setToolTip(tip);
+    // The face shows them where no key has a hint of its own; the status bar counts them.
+    f_.face_->setToolTip(list.isEmpty() ? QString() : tip.section(u'\n', 1));
     f_.SetStatusText(2, count);
 
     menu_->clear();

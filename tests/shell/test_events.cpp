@@ -143,6 +143,7 @@ private slots:
         QCOMPARE(Events().Missed.Entries()[0].Number, QString("0601234567"));
         QVERIFY(Main().findChild<QSystemTrayIcon*>()->toolTip().contains("0601234567"));
         QCOMPARE(Main().StatusText(2), QString("#8605 1"));
+        QVERIFY(Main().findChild<QWidget*>("Face")->toolTip().startsWith("#8605 1\nAlpha (0601234567)"));
         QTRY_COMPARE(server.shown.size(), 1);
         QCOMPARE(server.shown[0].summary, QString("#8601"));
         QCOMPARE(server.shown[0].body, QString("Alpha\n0601234567"));
@@ -174,6 +175,7 @@ private slots:
         QVERIFY2(dial.contains("Num=\"00601234567\""), sent.join(" ").constData()); // with ToPSTN
         QTRY_VERIFY(server.closed.contains(server.shown[1].id));
         QCOMPARE(Main().StatusText(2), QString());
+        QCOMPARE(Main().findChild<QWidget*>("Face")->toolTip(), QString());
         QTRY_COMPARE(Term().View.CallState, QString("DIA")); // the exchange dials it
         fx->Stop();
         Login();
