@@ -100,7 +100,10 @@ void TMainEvents::Happened(const QList<TCallFacts>& events) {
 
 bool TMainEvents::CallBack(const QString& number) {
     TTerminalSession& term = *f_.terminal_->Session;
-    if (number.isEmpty() || !term.Commands.Allowed()) return false;
+    if (number.isEmpty() || !term.Commands.Allowed()) {
+        f_.WriteTrace(QStringLiteral("Call back ") + number + QStringLiteral(": no commands now"));
+        return false;
+    }
     const QChar kind = term.Pbx.LineIndexOf(number) != 255 ? QChar(u'L') : QChar();
     if (term.SendAll(term.Commands.Dial(number, kind)) == 0) return false;
     Dismiss(number);
