@@ -463,6 +463,14 @@ TEXTY = [
     ("8204", "The record could not be saved.", "Záznam nelze uložit.", "Záznam nemožno uložiť.", "Der Eintrag kann nicht gespeichert werden."),
     ("8205", "Delete the company with its representants, numbers and contacts?", "Smazat firmu s jejími zástupci, čísly a kontakty?", "Zmazať firmu s jej zástupcami, číslami a kontaktmi?", "Die Firma mit ihren Vertretern, Nummern und Kontakten löschen?"),
     ("8206", "Delete the representant with his or her numbers and contacts?", "Smazat zástupce s jeho čísly a kontakty?", "Zmazať zástupcu s jeho číslami a kontaktmi?", "Den Vertreter mit seinen Nummern und Kontakten löschen?"),
+    # missed calls
+    ("8600", "Missed calls", "Zmeškané hovory", "Zmeškané hovory", "Verpasste Anrufe"),
+    ("8601", "Missed call", "Zmeškaný hovor", "Zmeškaný hovor", "Verpasster Anruf"),
+    ("8602", "Call back", "Zavolat zpět", "Zavolať späť", "Zurückrufen"),
+    ("8603", "Dismiss", "Zahodit", "Zahodiť", "Verwerfen"),
+    ("8604", "Dismiss all", "Zahodit vše", "Zahodiť všetko", "Alle verwerfen"),
+    ("8605", "Missed calls:", "Zmeškané hovory:", "Zmeškané hovory:", "Verpasste Anrufe:"),
+    ("8606", "Show the telephone", "Zobrazit telefon", "Zobraziť telefón", "Telefon anzeigen"),
 ]
 
 # Key label texts: 5000 + action code (codes above 12).

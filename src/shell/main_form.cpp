@@ -13,6 +13,7 @@
 #include "platform/sound_player.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
+#include "shell/main_form_events.h"
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_terminal.h"
@@ -89,6 +90,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     new TMainKeys(this);                 // the key menus of the face
     CreateTrayPopup();
+    new TMainEvents(this); // hooks and missed calls
     BindSettings();
     CreatePrintCommand();
     CreatePhoneBook();

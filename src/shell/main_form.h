@@ -29,6 +29,7 @@ class TFTrayInfo;
 class TFSet;
 class TFXML;
 class TFDbf;
+class TMainEvents;
 class TMainFaceHost;
 class TMainPhoneBook;
 class TMainTerminal;
@@ -130,6 +131,7 @@ protected:
 private:
     friend class TMainFaceHost;
     friend class TMainPhoneBook;
+    friend class TMainEvents;
     friend class TMainTerminal;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);

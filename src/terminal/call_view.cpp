@@ -202,6 +202,7 @@ TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QStr
             FrontsWaiting = false;
         } else if (pos == 0) {
             ShowParty(cid, display, kRinging);
+            RingName = display;
             ShowDestination(dest, destName);
             RingShown = true;
             RingPos = 0;

@@ -66,6 +66,7 @@ public:
     QString TariffText;
     QString ShownNumber;
     QString RingNumber;
+    QString RingName; // as the display names the call ringing at the own line
     bool RingShown = false;
     bool FrontsWaiting = false;
     int RingPos = -1;
