@@ -173,6 +173,31 @@ private slots:
             QVERIFY(Veld::GetAttribute(f.list->CachedRecord(row + 1), "Way").startsWith("IN"));
     }
 
+    // Two selections asked for in a row: the first answer describes a
+    // selection already replaced, so it neither lays out rows nor makes the
+    // view ask for its records; changes and records before the second answer
+    // are of the old selection too.
+    void replacedSelection() {
+        QByteArrayList sent;
+        auto list = Offline(10, false, &sent);
+        list->ShowRows(0, 9);
+        const qsizetype before = sent.size();
+        list->RequestSelection("(WAY LIKE 'IN%')");
+        list->RequestSelection("(NOT WAY LIKE 'IN%')");
+        list->ProcessListAnswer(Answer("SET", "RecordCount=\"90\""));
+        list->ProcessListAnswer(Answer("CHG", "RecordCount=\"91\""));
+        Feed(*list, 3);
+        QCOMPARE(list->RecordCount(), 10);
+        list->ShowRows(0, 29);
+        QCOMPARE(sent.size() - before, qsizetype(2)); // the two SETs only
+        list->ProcessListAnswer(Answer("SET", "RecordCount=\"25\""));
+        QCOMPARE(list->RecordCount(), 25);
+        QCOMPARE(list->Cache().Size(), 0);
+        QCOMPARE(list->CurrentRow(), 24);
+        list->ShowRows(0, 29);
+        QCOMPARE(sent.size() - before, qsizetype(2 + 25));
+    }
+
     // Answers that name no row of the selection, or carry no number, change nothing.
     void badAnswers_data() {
         QTest::addColumn<QByteArray>("answer");
