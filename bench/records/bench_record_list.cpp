@@ -51,12 +51,12 @@ struct TClient {
         const QByteArray opened = in.mid(at, openEnd() + 1 - at);
         socket.disconnect();
         in.clear();
-        list = std::make_unique<TRecordList>(TRecordList::Hist, [this](const QByteArray& r) {
-            if (Veld::GetAttributeView(r, "Act") == "REC") {
+        list = std::make_unique<TRecordList>(TRecordList::Hist, [this](const TListRequest& r) {
+            if (r.Value("Act") == "REC") {
                 ++recs;
-                asked.insert(Veld::GetIntAttribute(r, "RecNo"));
+                asked.insert(r.Value("RecNo").toInt());
             }
-            socket.write(r);
+            socket.write(ListRequestText(r));
         });
         list->SetHandle(Veld::GetIntAttribute(opened, "Handle"));
         list->SetColumns({"RecNo", "Date", "Time", "Way", "SOO_Line", "CallTime"});

@@ -2,6 +2,18 @@
 
 #include "link/codec.h"
 
+QByteArray TListRequest::Value(QByteArrayView name) const {
+    for (const auto& [n, v] : Attributes)
+        if (n == name) return v;
+    return {};
+}
+
+QByteArray ListRequestText(const TListRequest& request) {
+    Veld::TRequest out;
+    WriteListRequest(out, request);
+    return out.OutgoingText();
+}
+
 QByteArray TRecordList::TypeOf(TKind kind) {
     return kind == Hist ? "HIST" : kind == Acc ? "ACC" : "LOG";
 }
@@ -28,20 +40,16 @@ void TRecordList::SetColumns(const QByteArrayList& attributes) {
 }
 
 void TRecordList::SendListRequest(QByteArrayView act, const QByteArray& first, const QByteArray& second) {
-    Veld::TRequest r;
-    r.BeginRequest("<req");
-    r.AddAttribute("Type", type_);
-    r.AddIntAttribute("Handle", handle_);
-    r.AddAttribute("Act", act);
+    TListRequest r;
+    r.Attributes = {{"Type", type_}, {"Handle", QByteArray::number(handle_)}, {"Act", act.toByteArray()}};
     if (act == "SET") {
-        r.AddAttribute("Filter", first);
-        r.AddAttribute("Order", second);
+        r.Attributes.append({"Filter", first});
+        r.Attributes.append({"Order", second});
         ++setsInFlight_;
     } else if (act == "REC") {
-        r.AddAttribute("RecNo", first);
+        r.Attributes.append({"RecNo", first});
     }
-    r.EndRequest("/>");
-    if (send_) send_(r.OutgoingText());
+    if (send_) send_(r);
 }
 
 void TRecordList::RequestSelection(const QByteArray& filter, const QByteArray& order) {

@@ -8,6 +8,22 @@
 #include <QSet>
 
 #include <functional>
+#include <utility>
+
+// One request of a record list: its attributes in the order they go out.
+struct TListRequest {
+    QList<std::pair<QByteArray, QByteArray>> Attributes;
+    QByteArray Value(QByteArrayView name) const;
+};
+// Writes it through a request writer (the codec's TRequest or the link):
+// "<req", the attributes (values made safe by the writer), "/>".
+template <class Writer> void WriteListRequest(Writer& out, const TListRequest& request) {
+    out.BeginRequest("<req");
+    for (const auto& [name, value] : request.Attributes)
+        out.AddAttribute(name, value);
+    out.EndRequest("/>");
+}
+QByteArray ListRequestText(const TListRequest& request);
 
 // One record list of the exchange (history, accounts or log) as a remote
 // cursor: SET chooses the selection and gives its size, REC fetches one
@@ -28,8 +44,8 @@ public:
     static int CacheLimit(TKind kind) { return kind == Hist ? 200 : 20; }
     static QByteArray TypeOf(TKind kind);
 
-    // send: writes one request text to the link.
-    using TSend = std::function<void(const QByteArray& request)>;
+    // send: writes one request to the link (WriteListRequest).
+    using TSend = std::function<void(const TListRequest& request)>;
     TRecordList(TKind kind, TSend send, QObject* parent = nullptr);
 
     TKind Kind() const { return kind_; }

@@ -28,9 +28,9 @@ class TestRecordList : public QObject {
             if (history23 > 0) pbx.sim->Command(QStringLiteral("history 23 %1").arg(history23));
             session = pbx.Open("21");
             if (!session) return false;
-            list = std::make_unique<TRecordList>(TRecordList::Hist, [this](const QByteArray& r) {
-                sent << r;
-                session->socket.write(r);
+            list = std::make_unique<TRecordList>(TRecordList::Hist, [this](const TListRequest& r) {
+                sent << ListRequestText(r);
+                session->socket.write(sent.last());
             });
             list->SetHandle(session->handle.toInt());
             list->SetColumns({"RecNo", "Line"});
@@ -76,8 +76,8 @@ class TestRecordList : public QObject {
     }
     // A list fed by hand with a selection of `count` records.
     static std::unique_ptr<TRecordList> Offline(int count, bool lastTop, QByteArrayList* sent = nullptr) {
-        auto list = std::make_unique<TRecordList>(TRecordList::Hist, [sent](const QByteArray& r) {
-            if (sent) *sent << r;
+        auto list = std::make_unique<TRecordList>(TRecordList::Hist, [sent](const TListRequest& r) {
+            if (sent) *sent << ListRequestText(r);
         });
         list->SetColumns({"RecNo"});
         list->SetLastTop(lastTop);
@@ -116,6 +116,9 @@ private slots:
         QVERIFY(filter.Lines({"23"}));
         if (empty) QVERIFY(filter.Today(QDate(2001, 1, 1)));
         f.list->RequestSelection(filter.Text());
+        // Filter and Order both go out, an empty order too.
+        QCOMPARE(f.sent.first(), "<req Type=\"HIST\" Handle=\"" + f.session->handle +
+                                     "\" Act=\"SET\" Filter=\"" + filter.Text() + "\" Order=\"\" />");
         QVERIFY(f.Pump());
         QCOMPARE(f.list->RecordCount(), empty ? 0 : records);
         QCOMPARE(f.list->rowCount(), empty ? 1 : records);
