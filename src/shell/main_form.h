@@ -29,6 +29,7 @@ class TFTrayInfo;
 class TFSet;
 class TFXML;
 class TMainFaceHost;
+class TMainShorts;
 class TMainTerminal;
 class TNLS;
 class TSession;
@@ -121,6 +122,7 @@ protected:
 private:
     friend class TMainFaceHost;
     friend class TMainTerminal;
+    friend class TMainShorts;
 
     // Life cycle (main_form.cpp)
     void FormInit();
@@ -212,6 +214,7 @@ private:
     TFaceController* faceCtl_ = nullptr;
     TMainFaceHost* faceHost_ = nullptr;
     TMainTerminal* terminal_ = nullptr;
+    TMainShorts* shorts_ = nullptr; // the short numbers (main_form_shorts.cpp)
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;
