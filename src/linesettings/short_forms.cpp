@@ -2,6 +2,7 @@
 
 #include "linesettings/per_set_form.h"
 #include "nls/form_translator.h"
+#include "nls/nls.h"
 #include "platform/tag.h"
 
 #include <QGridLayout>
@@ -71,6 +72,8 @@ TShortGrid::TShortGrid(TShortTables& tables, TShortKind kind, QWidget* parent)
         ShowEntry(pos);
     connect(&tables_, &TShortTables::entriesChanged, this, &TShortGrid::ShowEntries);
     TranslateForm(this, true);
+    if (TNLS* nls = TNLS::Instance())
+        connect(nls, &TNLS::LanguageApplied, this, [this] { TranslateForm(this, true); });
 }
 
 void TShortGrid::ShowEntries(TShortKind kind, const QList<int>& positions) {

@@ -97,7 +97,7 @@ void TShortTables::ProcessEntry(TShortKind kind, const TElementReader& e) {
         entry.Flags = ShortNumbers::FlagsFromBits(e.Attribute(Att(u"Bits")));
         entry.Enabled = kind == TShortKind::Personal || e.Attribute(Att(u"User")).isEmpty();
         Changed(kind, pos);
-    } else if (wasAsked && Outstanding() == 0 && !settle_->isActive()) {
+    } else if (wasAsked && Outstanding() == 0) {
         settle_->start(0); // the burst ended with a refusal
     }
 }
@@ -106,14 +106,11 @@ void TShortTables::Changed(TShortKind kind, int pos) {
     changed_[size_t(Index(kind))].insert(pos);
     // Once everything asked came, at the next turn of the event loop; while
     // answers are still due, only when they pause.
-    if (Outstanding() == 0)
-        settle_->start(0);
-    else if (!settle_->isActive())
-        settle_->start(kAnswerPause);
+    settle_->start(Outstanding() == 0 ? 0 : kAnswerPause);
 }
 
 void TShortTables::Settle() {
-    if (Outstanding() > 0 && changed_[0].empty() && changed_[1].empty()) return;
+    if (changed_[0].empty() && changed_[1].empty()) return;
     terminal_.Pbx.BuildCatalogue();
     terminal_.RedrawKeyLabels();
     for (const TShortKind kind : {TShortKind::Personal, TShortKind::Common}) {
