@@ -92,6 +92,16 @@ COMMON = [
     # function chooser of a terminal key
     ("9600", "Select key", "Výběr funkce tlačítka", "Výber funkcie tlačidla", "Tastenfunktion wählen"),
     ("1005", "Type", "Typ", "Typ", "Art"),
+    # short number windows and their entry dialog
+    ("8500", "Personals", "Osobní zkrácená čísla", "Osobné skrátené čísla", "Persönliche Kurzwahl"),
+    ("8800", "Shorts", "Společná zkrácená čísla", "Spoločné skrátené čísla", "Gemeinsame Kurzwahl"),
+    ("1004", "Text:", "Text:", "Text:", "Text:"),
+    ("1003", "Number", "Číslo", "Číslo", "Nummer"),
+    ("3210", "Call type", "Typ volání", "Typ volania", "Anrufart"),
+    ("3201", "Block common short 0", "Blokovat společné zkrácené 0", "Blokovať spoločné skrátené 0", "Gemeinsame Kurzwahl 0 sperren"),
+    ("3202", "Block common short 1", "Blokovat společné zkrácené 1", "Blokovať spoločné skrátené 1", "Gemeinsame Kurzwahl 1 sperren"),
+    ("3203", "Free short", "Volné zkrácené", "Voľné skrátené", "Freie Kurzwahl"),
+    ("3204", "Cannot erase", "Nelze smazat", "Nemožno zmazať", "Nicht löschbar"),
     # key label print dialog
     ("9200", "Prints", "Tisky", "Tlače", "Ausdrucke"),
     ("5930", "A4", "A4", "A4", "A4"),

@@ -16,6 +16,7 @@
 #include "shell/main_form_events.h"
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
+#include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tool_icons.h"
 #include "terminal/terminal_session.h"
@@ -89,6 +90,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     new TMainKeys(this);                 // the key menus of the face
+    shorts_ = new TMainShorts(this);
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
     BindSettings();
@@ -109,6 +111,7 @@ TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
     // A session the exchange did not close ends here.
     session_->TearDown();
+    delete std::exchange(shorts_, nullptr);
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows
     delete std::exchange(terminal_, nullptr);    // saves the terminal type
     session_->ForgetStoredPassword();
@@ -348,11 +351,13 @@ void TFMain::UpdateControls() {
 void TFMain::CreateSessionWindows() {
     if (sessionWindows_) return;
     sessionWindows_ = true;
+    shorts_->CreateWindows();
 }
 
 void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
     sessionWindows_ = false;
+    shorts_->DestroyWindows();
 }
 
 void TFMain::ToggleToolBar() {

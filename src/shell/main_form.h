@@ -32,6 +32,7 @@ class TFDbf;
 class TMainEvents;
 class TMainFaceHost;
 class TMainPhoneBook;
+class TMainShorts;
 class TMainTerminal;
 class TNLS;
 class TSession;
@@ -133,6 +134,7 @@ private:
     friend class TMainPhoneBook;
     friend class TMainEvents;
     friend class TMainTerminal;
+    friend class TMainShorts;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
@@ -227,6 +229,7 @@ private:
     TFaceController* faceCtl_ = nullptr;
     TMainFaceHost* faceHost_ = nullptr;
     TMainTerminal* terminal_ = nullptr;
+    TMainShorts* shorts_ = nullptr; // the short numbers (main_form_shorts.cpp)
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;

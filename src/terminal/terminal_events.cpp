@@ -65,6 +65,10 @@ TEventOutcome TTerminalEvents::Apply(const QString& type, const TElementReader& 
         out.NewSkin = pbx_.ApplySysInfo(act, info);
         out.RedrawKeyLabels = true;
         out.RedrawKeyLamps = TLine::kKeyCount;
+        out.ShortLists = true;
+        out.ShortAct = act;
+        out.Personals = e.Attribute(Att(u"Personals"));
+        out.Shorts = e.Attribute(Att(u"Shorts"));
     } else if (type == u"PARAM") {
         if (e.Attribute(Att(u"What")) != u"IL-FORW") {
             out.Handled = false;

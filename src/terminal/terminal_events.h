@@ -15,6 +15,9 @@ struct TEventOutcome {
     bool RedrawPanelLamps = false;
     bool RedrawKeyLabels = false;
     bool NewSkin = false; // the terminal or a module type changed
+    // A SYSINFO GET or CHG answer: the bitmaps of the short numbers it names.
+    bool ShortLists = false;
+    QString ShortAct, Personals, Shorts;
 };
 
 // Applies the exchange's terminal elements to the model and the call display.
