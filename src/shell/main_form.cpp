@@ -14,6 +14,7 @@
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form_keys.h"
+#include "shell/main_form_queues.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tool_icons.h"
 #include "terminal/terminal_session.h"
@@ -87,6 +88,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     new TMainKeys(this);                 // the key menus of the face
+    queues_ = new TMainQueues(this);
     CreateTrayPopup();
     BindSettings();
     CreatePrintCommand();
@@ -105,6 +107,7 @@ TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
     // A session the exchange did not close ends here.
     session_->TearDown();
+    delete std::exchange(queues_, nullptr);   // its lists read the terminal
     delete std::exchange(terminal_, nullptr); // saves the terminal type
     session_->ForgetStoredPassword();
     WriteSettings();
@@ -342,12 +345,14 @@ void TFMain::UpdateControls() {
 
 void TFMain::CreateSessionWindows() {
     if (sessionWindows_) return;
+    queues_->CreateWindows();
     sessionWindows_ = true;
 }
 
 void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
     sessionWindows_ = false;
+    queues_->DestroyWindows();
 }
 
 void TFMain::ToggleToolBar() {

@@ -29,6 +29,7 @@ class TFTrayInfo;
 class TFSet;
 class TFXML;
 class TMainFaceHost;
+class TMainQueues;
 class TMainTerminal;
 class TNLS;
 class TSession;
@@ -67,6 +68,7 @@ public:
     TSession& Session() { return *session_; }
     const TSession& Session() const { return *session_; }
     TMainTerminal& Terminal() { return *terminal_; }
+    TMainQueues& Queues() { return *queues_; }
     TFaceController& Face() { return *faceCtl_; }
     TNLS& Nls() { return *nls_; }
     QString StatusText(int panel) const;
@@ -121,6 +123,7 @@ protected:
 private:
     friend class TMainFaceHost;
     friend class TMainTerminal;
+    friend class TMainQueues;
 
     // Life cycle (main_form.cpp)
     void FormInit();
@@ -212,6 +215,7 @@ private:
     TFaceController* faceCtl_ = nullptr;
     TMainFaceHost* faceHost_ = nullptr;
     TMainTerminal* terminal_ = nullptr;
+    TMainQueues* queues_ = nullptr; // the queue windows (main_form_queues.cpp)
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;
