@@ -15,7 +15,7 @@ public:
     // The platform's double-click interval, in milliseconds.
     void SetInterval(int ms);
     int Interval() const { return interval_; }
-    // A mouse press in the list at now (milliseconds of a steady clock).
+    // A mouse press in the list at now (the event's time stamp, in milliseconds).
     void Press(qint64 now);
     // The list's own double click: no hold follows the presses before it.
     void DoubleClicked();

@@ -4,7 +4,6 @@
 #include "platform/tag.h"
 #include "queues/queues.h"
 
-#include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QListView>
@@ -71,7 +70,7 @@ bool TFQueue::eventFilter(QObject* watched, QEvent* event) {
     if (watched != ListBox1->viewport()) return false;
     if (event->type() == QEvent::MouseButtonPress && kind_ == TQueueKind::Helds) {
         queues_.HeldPresses.SetInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        queues_.HeldPresses.Press(QDateTime::currentMSecsSinceEpoch());
+        queues_.HeldPresses.Press(qint64(static_cast<QMouseEvent*>(event)->timestamp()));
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         int row = ListBox1->indexAt(mouse->position().toPoint()).row();

@@ -72,7 +72,11 @@ class TestQueueWindows : public QObject {
     }
     static void DoubleClick(TFQueue* w, int row) {
         const QRect r = w->ListBox1->visualRect(w->ListBox1->model()->index(row, 0));
-        QTest::mouseDClick(w->ListBox1->viewport(), Qt::LeftButton, {}, r.center());
+        // As the window system gives it: a press, then the second press as the double click.
+        QWidget* viewport = w->ListBox1->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.center());
     }
     void Show(const char* action, TFQueue* w) {
         auto* item = Main().findChild<QAction*>(QLatin1String(action));
@@ -113,13 +117,14 @@ private slots:
         // The first caller waits in the helds, above the blank line.
         QTRY_COMPARE(Shown(helds), (QStringList{"Alpha", ""}));
         Show("MenuHold", helds);
+        // The helds count presses by the platform's interval, whatever it is.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(321);
         DoubleClick(helds, 0);
         QTRY_COMPARE(Term().View.CallParties.value(0).Number, QString("0601234567"));
         QTRY_COMPARE(Shown(helds), (QStringList{"Beta", ""}));
         // The double click's presses hold nothing of their own.
         QVERIFY(!Queues().Queues()->HeldPresses.HoldPending());
-        QCOMPARE(Queues().Queues()->HeldPresses.Interval(),
-                 QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        QCOMPARE(Queues().Queues()->HeldPresses.Interval(), 321);
         QCOMPARE(fx->Requests("HOLD").size(), 1);
         // The blank line holds the current call.
         DoubleClick(helds, 1);
