@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -86,12 +87,16 @@ bool TFQueue::eventFilter(QObject* watched, QEvent* event) {
 void TFQueue::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange) return;
-    if (isActiveWindow()) {
-        if (remembered_ >= 0 && remembered_ < ListBox1->model()->rowCount())
-            ListBox1->setCurrentIndex(ListBox1->model()->index(remembered_, 0));
-    } else {
-        remembered_ = ListBox1->currentIndex().row();
-        ListBox1->clearSelection();
+    QItemSelectionModel* selection = ListBox1->selectionModel();
+    if (!isActiveWindow()) {
+        const QModelIndexList rows = selection->selectedRows();
+        remembered_ = rows.isEmpty() ? -1 : rows.first().row();
+        selection->clearSelection();
+    } else if (!selection->hasSelection() && remembered_ >= 0 &&
+               remembered_ < ListBox1->model()->rowCount()) {
+        // Back as it was, unless a line was chosen meanwhile.
+        selection->setCurrentIndex(ListBox1->model()->index(remembered_, 0),
+                                   QItemSelectionModel::ClearAndSelect);
     }
 }
 

@@ -166,6 +166,26 @@ private slots:
                                           "<req Type=\"PARK\" " + own + " Act=\"SET\" Pos=\"1\" />"}));
     }
 
+    // A window that loses the focus hides its selection and shows it again
+    // when it comes back.
+    void selection_waits_while_inactive() {
+        Login();
+        TFPark* parks = Queues().Parks();
+        TFHold* helds = Queues().Helds();
+        Show("PopupPark", parks);
+        Show("PopupHold", helds);
+        parks->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(parks));
+        parks->ListBox1->setCurrentIndex(parks->ListBox1->model()->index(3, 0));
+        helds->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(helds));
+        QTRY_VERIFY(!parks->ListBox1->selectionModel()->hasSelection());
+        parks->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(parks));
+        QTRY_VERIFY(parks->ListBox1->selectionModel()->isRowSelected(3));
+        QCOMPARE(parks->ListBox1->currentIndex().row(), 3);
+    }
+
     // The park lines keep to the window whatever its size: a long name is cut
     // at the window's edge, never scrolled sideways.
     void park_labels_stay_the_size_of_the_window_data() {
