@@ -46,9 +46,9 @@ void TMainQueues::CreateWindows() {
 
 void TMainQueues::DestroyWindows() {
     if (!queues_) return;
-    for (QPointer<TFQueue> w :
-         {QPointer<TFQueue>(fronts_), QPointer<TFQueue>(helds_), QPointer<TFQueue>(parks_)})
-        delete w.data();
+    delete fronts_.data();
+    delete helds_.data();
+    delete parks_.data();
     delete std::exchange(queues_, nullptr);
     form_->UpdateControls();
 }
