@@ -188,17 +188,28 @@ QString TNLS::RangeHintText(int number) {
 }
 
 QByteArray TNLS::SortKeyBytes(const QString& text) const {
+    return SortKeyOf(text, upper_, sort_, digraphs_);
+}
+
+std::function<QString(const QString&)> TNLS::SortKeyFunction() const {
+    return [upper = upper_, sort = sort_, digraphs = digraphs_](const QString& text) {
+        return Ansi::ToUnicode(SortKeyOf(text, upper, sort, digraphs));
+    };
+}
+
+QByteArray TNLS::SortKeyOf(const QString& text, const std::array<quint8, 256>& upper,
+                           const std::array<quint8, 256>& sort, const QList<Digraph>& digraphs) {
     QByteArray key = Ansi::FromUnicode(text);
     for (char& c : key) {
         const quint8 b = quint8(c);
-        if (upper_[b] != 0xFF)
-            c = char(upper_[b]);
+        if (upper[b] != 0xFF)
+            c = char(upper[b]);
         else if (b >= 'a' && b <= 'z')
             c = char(b - 'a' + 'A');
     }
     for (char& c : key)
-        if (sort_[quint8(c)] != 0xFF) c = char(sort_[quint8(c)]);
-    for (const Digraph& d : digraphs_) {
+        if (sort[quint8(c)] != 0xFF) c = char(sort[quint8(c)]);
+    for (const Digraph& d : digraphs) {
         // Each occurrence gives way to one character in place of two.
         for (qsizetype at = key.indexOf(d.name); at >= 0; at = key.indexOf(d.name, at + 1)) {
             key.remove(at, 2);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class TIniFile;
@@ -59,6 +60,9 @@ public:
     // digraphs, on the ANSI bytes of the text.
     QByteArray SortKeyBytes(const QString& text) const;
     QString SortKey(const QString& text) const;
+    // The same key as a function any thread may call: it keeps a copy of this
+    // language's tables, so a language applied later does not change it.
+    std::function<QString(const QString&)> SortKeyFunction() const;
 
     // Codes of the language files in the folder: the part after "LindarLg."
     // in lower case, matched without regard to case, sorted, each once.
@@ -81,6 +85,8 @@ private:
         QByteArray name; // through the sort table
         char replacement;
     };
+    static QByteArray SortKeyOf(const QString& text, const std::array<quint8, 256>& upper,
+                                const std::array<quint8, 256>& sort, const QList<Digraph>& digraphs);
     struct Range {
         qint64 residue = 0, modulus = 1, lowest = 1, highest = -1;
         QString text;

@@ -315,9 +315,8 @@ QString TPhoneBook::SexText(bool male) {
     return Text(male ? 2010 : 2011);
 }
 
-QString TPhoneBook::LookupName(const QString& number, const QString& defaultName, const QString& separator) {
-    if (number.isEmpty()) return QString();
-    if (!open_) return defaultName;
+int TPhoneBook::NumberRecord(const QString& number, bool scan) {
+    if (number.isEmpty() || !open_) return -1;
     // What another process wrote is seen within a moment; checking the files
     // on every call would cost more than the look-up itself.
     if (!reloadCheck_.isValid() || reloadCheck_.hasExpired(kReloadCheckMs)) {
@@ -338,15 +337,30 @@ QString TPhoneBook::LookupName(const QString& number, const QString& defaultName
     const TDbfTable& nums = tables_[TableNums];
     const bool current = IndexReadyNow();
     if (!current && !(building_ && buildGeneration_ == nums.Generation())) StartIndexBuild();
-    if (!indexValid_) return defaultName;
     const QString normalised = NormalisedNumber(number);
+    if (!IndexReadyNow() && scan) {
+        const TNumberIndex::TSource layout = TNumberIndex::TSource::Of(nums);
+        for (int rec = 0; rec < nums.Count(); ++rec)
+            if (TNumberIndex::Matches(layout, nums.RecordView(rec), normalised)) return rec;
+        return -1;
+    }
+    if (!indexValid_) return -1;
     const int row = index_.FirstMatch(normalised);
-    if (row < 0 || row >= nums.Count()) return defaultName;
+    if (row < 0 || row >= nums.Count()) return -1;
     // An index of older numbers serves until the new one is ready, for the
     // records that still hold what it says.
     if (!IndexReadyNow() &&
         !TNumberIndex::Matches(TNumberIndex::TSource::Of(nums), nums.RecordView(row), normalised))
-        return defaultName;
+        return -1;
+    return row;
+}
+
+QString TPhoneBook::LookupName(const QString& number, const QString& defaultName, const QString& separator) {
+    if (number.isEmpty()) return QString();
+    if (!open_) return defaultName;
+    const int row = NumberRecord(number);
+    if (row < 0) return defaultName;
+    const TDbfTable& nums = tables_[TableNums];
     const int idf = int(nums.Number(row, nums.FieldIndex(u"IDF")));
     const int idr = int(nums.Number(row, nums.FieldIndex(u"IDR")));
     const int firm = FindById(TableFirms, idf);
@@ -541,23 +555,47 @@ bool TPhoneBook::DeleteRepre(QString* error) {
 
 bool TPhoneBook::Reindex(QString* error) {
     if (!open_) return false;
+    TReindexCursor cursor;
+    QString why;
+    while (!ReindexStep(cursor, 1000, &why)) {
+    }
+    if (error) *error = why;
+    return why.isEmpty();
+}
+
+bool TPhoneBook::ReindexStep(TReindexCursor& cursor, int budgetMs, QString* error) {
+    if (!open_) return true;
     struct TKeyPair {
         const char16_t* key;
         const char16_t* source;
     };
-    const QList<QPair<TTableId, QList<TKeyPair>>> jobs = {
+    struct TJob {
+        TTableId table;
+        QList<TKeyPair> keys;
+    };
+    static const TJob kJobs[] = {
         {TableFirms, {{u"XNAME", u"NAME"}, {u"XADD_CITY", u"ADD_CITY"}}},
         {TableRepres, {{u"XNAME", u"NAME"}, {u"XSURNAME", u"SURNAME"}}},
         {TableContacts, {{u"XSUBJECT", u"SUBJECT"}}},
     };
-    for (const auto& job : jobs) {
-        TDbfTable& t = tables_[job.first];
-        for (int rec = 0; rec < t.Count(); ++rec) {
+    QElapsedTimer clock;
+    clock.start();
+    int done = 0; // every step gets on by at least a few records
+    for (; cursor.job < int(std::size(kJobs)); ++cursor.job, cursor.rec = 0) {
+        const TJob& job = kJobs[cursor.job];
+        TDbfTable& t = tables_[job.table];
+        for (; cursor.rec < t.Count(); ++cursor.rec, ++done) {
+            if (done > 0 && (done & 63) == 0 && clock.elapsed() >= budgetMs) return false;
+            const int rec = cursor.rec;
             if (t.IsDeleted(rec)) continue;
             TDbfRecordBuffer buffer = t.Record(rec);
-            for (const TKeyPair& k : job.second)
+            const QByteArray before = buffer.bytes;
+            for (const TKeyPair& k : job.keys)
                 t.SetBufferValue(buffer, t.FieldIndex(k.key), Key(t.Text(rec, t.FieldIndex(k.source))));
-            if (buffer.bytes != t.Record(rec).bytes && !t.Update(rec, buffer, error)) return false;
+            if (buffer.bytes != before && !t.Update(rec, buffer, error)) {
+                cursor.job = int(std::size(kJobs));
+                return true;
+            }
         }
     }
     Firms().First();

@@ -82,6 +82,10 @@ public:
     // While the number index of a big table is being built (on a worker
     // thread) this gives defaultName; IndexReady then tells to ask again.
     QString LookupName(const QString& number, const QString& defaultName, const QString& separator);
+    // The record of Nums that LookupName names number by, or -1. scan: while
+    // the index is being built the table is searched by the same rule
+    // (LookupName does not wait for that; the window does).
+    int NumberRecord(const QString& number, bool scan = false);
     // Tables of up to this many numbers are indexed at once, bigger ones on a worker thread.
     static constexpr int kSyncIndexLimit = 20000;
     // False: every index is built at once, in the caller (command line, tools).
@@ -103,7 +107,11 @@ public:
     std::function<QString(const QString&)> SortKey;
 
     // Derived fields.
-    QString FirmName(int firmId) const;           // NAME of the firm with that ID, or ""
+    QString FirmName(int firmId) const; // NAME of the firm with that ID, or ""
+    // The physical record of the firm or representative with that ID, or -1.
+    int RecordOfId(TTableId table, int id) const {
+        return table == TableFirms || table == TableRepres ? FindById(table, id) : -1;
+    }
     QString RepreSurname(int repreId) const;      // SURNAME of that representative, or ""
     static QString TypeText(const QString& type); // language texts 2000-2003
     static QString SexText(bool male);            // language texts 2010/2011
@@ -121,6 +129,13 @@ public:
     // Recomputes XNAME, XADD_CITY of every firm, XNAME, XSURNAME of every
     // representative and XSUBJECT of every contact.
     bool Reindex(QString* error = nullptr);
+    // The same in steps: each call works for about budgetMs and returns
+    // true once every table is done (or on an error, which error tells).
+    struct TReindexCursor {
+        int job = 0;
+        int rec = 0;
+    };
+    bool ReindexStep(TReindexCursor& cursor, int budgetMs, QString* error = nullptr);
 
 signals:
     void Opened(bool ok);

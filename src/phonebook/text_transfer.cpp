@@ -461,45 +461,59 @@ bool CheckImportFiles(const QString& folder, QString* error) {
     return true;
 }
 
+TPhoneBookImport::TPhoneBookImport(const QString& folder, std::function<QString(const QString&)> sortKey)
+    : folder_(folder), sortKey_(std::move(sortKey)) {}
+
+TPhoneBookImport::~TPhoneBookImport() = default;
+
+bool TPhoneBookImport::Build(QString* error) {
+    built_ = false;
+    if (!CheckImportFiles(folder_, error)) return false;
+    work_ = std::make_unique<PhoneBookSwap::TWorkFolder>(folder_);
+    if (!work_->IsValid()) {
+        SetError(error, QStringLiteral("no room for the new tables in ") + folder_);
+        return false;
+    }
+    TPhoneBook aside;
+    if (sortKey_) aside.SortKey = sortKey_;
+    if (!aside.OpenTables(work_->Path())) {
+        SetError(error, aside.OpenError());
+        return false;
+    }
+    TImporter importer(aside, folder_);
+    if (!importer.Run(error) || !aside.Reindex(error)) return false;
+    aside.CloseTables();
+    built_ = true;
+    return true;
+}
+
+bool TPhoneBookImport::SwapInto(TPhoneBook& book, QString* error) {
+    if (!built_ || !work_) {
+        SetError(error, QStringLiteral("the new tables were not built"));
+        return false;
+    }
+    built_ = false;
+    // Under the folder's lock; a crash from the journal on is completed by the next open.
+    book.CloseTables();
+    PhoneBookSwap::TFolderLock lock(folder_, PhoneBookSwap::TFolderLock::Exclusive, 10000);
+    if (!lock.Held()) {
+        SetError(error, QStringLiteral("the phone book is in use by another import"));
+        return false;
+    }
+    return PhoneBookSwap::Swap(folder_, *work_, error);
+}
+
 bool ImportPhoneBook(TPhoneBook& book, QString* error) {
     if (!book.TablesOpen()) {
         SetError(error, QStringLiteral("the phone book is not open"));
         return false;
     }
     const QString folder = book.Folder();
-    if (!CheckImportFiles(folder, error)) return false;
     const QString filters[3] = {book.Repres().Filter(), book.Nums().Filter(), book.Contacts().Filter()};
     const QString numIndex = book.Nums().IndexName();
-
-    // 1. Build the new tables aside.
-    PhoneBookSwap::TWorkFolder work(folder);
-    if (!work.IsValid()) {
-        SetError(error, QStringLiteral("no room for the new tables in ") + folder);
-        return false;
-    }
-    {
-        TPhoneBook aside;
-        aside.SortKey = book.SortKey;
-        if (!aside.OpenTables(work.Path())) {
-            SetError(error, aside.OpenError());
-            return false;
-        }
-        TImporter importer(aside, folder);
-        if (!importer.Run(error) || !aside.Reindex(error)) return false;
-        aside.CloseTables();
-    }
-
-    // 2. Swap them in under the folder's lock; a crash from the journal on
-    // is completed by the next open.
-    book.CloseTables();
-    bool ok = false;
-    {
-        PhoneBookSwap::TFolderLock lock(folder, PhoneBookSwap::TFolderLock::Exclusive, 10000);
-        if (!lock.Held())
-            SetError(error, QStringLiteral("the phone book is in use by another import"));
-        else
-            ok = PhoneBookSwap::Swap(folder, work, error);
-    }
+    TPhoneBookImport import(folder, book.SortKey);
+    if (!import.Build(error)) return false;
+    bool ok = import.SwapInto(book, error);
     if (!book.OpenTables(folder) && ok) {
         SetError(error, book.OpenError());
         ok = false;

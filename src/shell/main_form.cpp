@@ -14,6 +14,7 @@
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form_keys.h"
+#include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tool_icons.h"
@@ -92,6 +93,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     CreateTrayPopup();
     BindSettings();
     CreatePrintCommand();
+    CreatePhoneBook();
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -107,8 +109,9 @@ TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
     // A session the exchange did not close ends here.
     session_->TearDown();
-    delete std::exchange(queues_, nullptr);   // its lists read the terminal
-    delete std::exchange(terminal_, nullptr); // saves the terminal type
+    delete std::exchange(queues_, nullptr);      // its lists read the terminal
+    delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows
+    delete std::exchange(terminal_, nullptr);    // saves the terminal type
     session_->ForgetStoredPassword();
     WriteSettings();
     if (FMain == this) FMain = nullptr;
@@ -161,7 +164,7 @@ bool TFMain::event(QEvent* e) {
         return true;
     }
     if (e->type() == WM_SHOWPHONEBOOK) {
-        // The phone book window shows itself for the ringing number once it exists.
+        ShowPhoneBook(terminal_->Session->View.RingNumber);
         return true;
     }
     return QWidget::event(e);

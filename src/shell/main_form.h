@@ -28,7 +28,9 @@ class TFHelp;
 class TFTrayInfo;
 class TFSet;
 class TFXML;
+class TFDbf;
 class TMainFaceHost;
+class TMainPhoneBook;
 class TMainQueues;
 class TMainTerminal;
 class TNLS;
@@ -103,6 +105,13 @@ public:
     // Language (main_form_language.cpp)
     void ApplyLanguage(const QString& code, bool startup);
 
+    // Phone book (main_form_phonebook.cpp): shown at number with the ActInDbf page.
+    void ShowPhoneBook(const QString& number);
+    void HidePhoneBook();
+    // A click (show false) or double click on the display's number.
+    void DisplayClicked(bool show);
+    TFDbf* PhoneBookWindow() const;
+
     // A command whose handler exists; the others stay disabled.
     void Bind(QAction* action, std::function<void()> handler);
     bool Available(QAction* action) const { return available_.contains(action); }
@@ -122,8 +131,12 @@ protected:
 
 private:
     friend class TMainFaceHost;
+    friend class TMainPhoneBook;
     friend class TMainTerminal;
     friend class TMainQueues;
+    void CreatePhoneBook();
+    void SetPhoneBookOpened(bool open);
+    TMainPhoneBook* phoneBookUi_ = nullptr;
 
     // Life cycle (main_form.cpp)
     void FormInit();

@@ -70,8 +70,9 @@ public:
     QString LanguageText(int n) const override { return Text(n); }
     // The controller redraws its state icon itself; the new controls need their hints.
     void SkinsChanged() override { TranslateHints(*f_.nls_, &f_, true); }
-    void DisplayLabelClicked(bool) override {} // the phone book search belongs to the phone book
+    void DisplayLabelClicked(bool show) override { f_.DisplayClicked(show); }
     void ApplyActivation(const TActivation& a) override {
+        if (a.hidePhoneBook) f_.HidePhoneBook();
         if (a.hideTrayPopup) f_.HideTrayPopup();
         if (a.showTrayIcon && !f_.trayIcon_->isVisible()) f_.trayIcon_->show();
         if (a.minimise) f_.showMinimized();

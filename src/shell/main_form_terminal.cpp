@@ -145,7 +145,7 @@ void TMainTerminal::ElementApplied(const TEventOutcome& out) {
     if (out.RedrawKeyLabels) form_->UpdateControls();
 }
 
-QString TMainTerminal::PhoneBookName(const QString& number, const QString& def, const QString& separator) {
+TPhoneBook& TMainTerminal::PhoneBook() {
     if (!phoneBook_) {
         // Opened and indexed off the GUI thread; a caller named before that
         // gets the name once the index is ready.
@@ -163,5 +163,10 @@ QString TMainTerminal::PhoneBookName(const QString& number, const QString& def, 
         connect(phoneBook_.get(), &TPhoneBook::IndexReady, this, [this] { Session->View.NameShownParty(); });
         phoneBook_->OpenTablesInBackground(folder);
     }
-    return phoneBook_->TablesOpen() ? phoneBook_->LookupName(number, def, separator) : def;
+    return *phoneBook_;
+}
+
+QString TMainTerminal::PhoneBookName(const QString& number, const QString& def, const QString& separator) {
+    TPhoneBook& book = PhoneBook();
+    return book.TablesOpen() ? book.LookupName(number, def, separator) : def;
 }

@@ -67,6 +67,8 @@ public:
     void SessionClosed();
     // The skin or face was made again.
     void FaceRebuilt();
+    // The program's one phone book, opened off the GUI thread at the first use.
+    TPhoneBook& PhoneBook();
 
 private:
     bool SendRequest(const TRequest& request) override;
@@ -77,5 +79,5 @@ private:
     void ChooseDetectedSkins();
     TFMain* form_;
     QString iniFile_;
-    std::unique_ptr<TPhoneBook> phoneBook_; // opened at the first number to name
+    std::unique_ptr<TPhoneBook> phoneBook_; // opened at start by the phone book window
 };

@@ -45,8 +45,8 @@ void TFMain::CreateTrayPopup() {
         BringUp();
         HideTrayPopup();
     });
-    // The phone book joins here: its window connects phoneBookRequested (the
-    // caller's entry) and displayDoubleClicked; until then the button is off.
+    // The phone book window joins phoneBookRequested and displayDoubleClicked
+    // (main_form_phonebook.cpp); without it the button is off.
 
     faceCtl_->Face().TrayLabelText = [this](const QString& name, const QString& text) {
         if (trayInfo_) trayInfo_->SetLabelText(name, text);

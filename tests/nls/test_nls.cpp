@@ -149,6 +149,14 @@ private slots:
         auto nls = Load(tables + "\r\n");
         QCOMPARE(nls->SortKeyBytes(text), key);
         QCOMPARE(Ansi::FromUnicode(nls->SortKey(text)), key);
+        // The function for other threads gives the same key, and keeps it
+        // when another language is loaded later.
+        const auto function = nls->SortKeyFunction();
+        QCOMPARE(Ansi::FromUnicode(function(text)), key);
+        WriteFile(dir.path() + "/LindarLg.t", "[Upper]\r\na=q\r\n[Sort]\r\nB=1\r\n[Double]\r\nAC=5\r\n");
+        nls->LoadTexts();
+        nls->CloseFile();
+        QCOMPARE(Ansi::FromUnicode(function(text)), key);
     }
 
     // Without a file everything reads empty and sort keys are plain upper case.

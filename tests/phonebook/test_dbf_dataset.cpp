@@ -32,6 +32,10 @@ private slots:
     void deleteMovesToTheNextRecord();
     void postsKeepTheViewAsAFreshOne_data();
     void postsKeepTheViewAsAFreshOne();
+    void longKeysSortByEveryByte();
+    void bigTablesFilterInParts();
+    void numbersAsOtherToolsWriteThem_data();
+    void numbersAsOtherToolsWriteThem();
 };
 
 void TestDbfDataSet::init() {
@@ -266,3 +270,86 @@ void TestDbfDataSet::postsKeepTheViewAsAFreshOne() {
 
 QTEST_GUILESS_MAIN(TestDbfDataSet)
 #include "test_dbf_dataset.moc"
+
+// Keys that agree in their first sixteen bytes sort by the rest; equal keys
+// keep the order of their records.
+void TestDbfDataSet::longKeysSortByEveryByte() {
+    const QString path = dir_.filePath("long.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Char("KEY", 40), TDbfField::Number("N", 4)}, nullptr));
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    const QStringList keys = {"ABCDEFGHIJKLMNOPb", "ABCDEFGHIJKLMNOPa", "ABCDEFGHIJKLMNOP",
+                              "ABCDEFGHIJKLMNOPa", "ABCDEFGHIJKLMNO",   "B"};
+    for (int i = 0; i < keys.size(); ++i) {
+        TDbfRecordBuffer b = t.BlankRecord();
+        t.SetBufferValue(b, 0, keys[i]);
+        t.SetBufferValue(b, 1, i);
+        QVERIFY(t.Append(b, nullptr) >= 0);
+    }
+    TDbfDataSet ds;
+    ds.Attach(&t, {{"KEY", "KEY"}});
+    QVERIFY(ds.SetIndexName("KEY"));
+    QList<int> order;
+    for (int i = 0; i < ds.RecordCount(); ++i)
+        order << ds.PhysicalAt(i);
+    QCOMPARE(order, (QList<int>{4, 2, 1, 3, 0, 5}));
+}
+
+void TestDbfDataSet::numbersAsOtherToolsWriteThem_data() {
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<double>("value");
+    QTest::newRow("right aligned") << QByteArray("         5") << 5.0;
+    QTest::newRow("left aligned") << QByteArray("5         ") << 5.0;
+    QTest::newRow("negative") << QByteArray("       -12") << -12.0;
+    QTest::newRow("decimals") << QByteArray("       5.0") << 5.0;
+    QTest::newRow("fraction") << QByteArray("      2.25") << 2.25;
+    QTest::newRow("blank") << QByteArray("          ") << 0.0;
+    QTest::newRow("a lone minus") << QByteArray("         -") << 0.0;
+    QTest::newRow("garbage") << QByteArray("     12abc") << 0.0;
+    QTest::newRow("inner blank") << QByteArray("     1 2  ") << 0.0;
+}
+// Filters and orders read numbers as written by any tool.
+void TestDbfDataSet::numbersAsOtherToolsWriteThem() {
+    QFETCH(QByteArray, raw);
+    QFETCH(double, value);
+    TDbfRecordBuffer b = table_.BlankRecord();
+    b.bytes.replace(table_.Fields()[0].offset, 10, raw);
+    const int rec = table_.Append(b, nullptr);
+    QVERIFY(rec >= 0);
+    QCOMPARE(table_.Number(rec, 0), value);
+    const QVariant decoded = table_.Value(rec, 0);
+    QCOMPARE(decoded.isValid() ? decoded.toDouble() : 0.0, value);
+}
+
+// A big table is filtered in parts on several threads: the same records in
+// the same order as one scan gives.
+void TestDbfDataSet::bigTablesFilterInParts() {
+    const QString path = dir_.filePath("big.dbf");
+    QVERIFY(TDbfTable::Create(path, {TDbfField::Number("IDF", 10), TDbfField::Number("IDR", 10)}, nullptr));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.chop(1); // the end mark
+    const int records = 250000;
+    for (int i = 0; i < records; ++i)
+        bytes += ' ' + QByteArray::number(i % 7).rightJustified(10, ' ') +
+                 QByteArray::number(i % 5).rightJustified(10, ' ');
+    bytes += char(0x1A);
+    for (int k = 0; k < 4; ++k)
+        bytes[4 + k] = char((quint32(records) >> (8 * k)) & 0xFF);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    TDbfTable t;
+    QVERIFY(t.Open(path, nullptr));
+    TDbfDataSet ds;
+    ds.Attach(&t, {});
+    QVERIFY(ds.SetFilter("Idf=3 AND Idr<>1"));
+    QList<int> expected;
+    for (int i = 0; i < records; ++i)
+        if (i % 7 == 3 && i % 5 != 1) expected << i;
+    QCOMPARE(ds.RecordCount(), int(expected.size()));
+    for (int pos = 0; pos < ds.RecordCount(); ++pos)
+        QCOMPARE(ds.PhysicalAt(pos), expected[pos]);
+}

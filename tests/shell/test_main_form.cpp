@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -289,7 +290,12 @@ private slots:
             QCOMPARE(FAbout->Version->text(), QStringLiteral("1.00"));
             QVERIFY(FAbout->LabelInfo->text().isEmpty());
             QTest::mouseClick(FAbout->LabelCopyright, Qt::LeftButton);
-            QVERIFY(FAbout->LabelInfo->text().contains(QStringLiteral(__DATE__)));
+            // The build's date and time (the about box's own, which may be a day
+            // older than this test's when the build passed midnight).
+            static const QRegularExpression stamp(
+                QStringLiteral("^[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4},[0-9]{2}:[0-9]{2}:[0-9]{2}$"));
+            QVERIFY2(stamp.match(FAbout->LabelInfo->text()).hasMatch(),
+                     qPrintable(FAbout->LabelInfo->text()));
             FAbout->SetModel(QStringLiteral("PELLAS"), QStringLiteral("for "));
             QCOMPARE(FAbout->LabelFor->text(), QStringLiteral("for Pellas Vox"));
             QVERIFY(FAbout->Image2->isVisibleTo(FAbout) && !FAbout->Image1->isVisibleTo(FAbout));

@@ -2,6 +2,7 @@
 #include "link/codec.h"
 #include "link/session.h"
 #include "pbx_sim.h"
+#include "phonebook_ui/dbf_form.h"
 #include "scenario.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
@@ -177,21 +178,22 @@ private slots:
         QCOMPARE(Term().View.CallState, QString("RNG"));
     }
 
-    // The phone book button shows with the local phone book and stays off,
-    // saying why, while no phone book window takes its request.
-    void phone_book_button_without_its_window() {
-        LoginWith("Hiding=3\nRingActivate=1\nLocalDBF=1\n");
+    // With the local phone book the popup's phone book button brings the
+    // phone book window up; with Hiding 3 it goes again when the line is idle.
+    void phone_book_button_shows_the_phone_book() {
+        LoginWith("Hiding=3\nRingActivate=1\nRelaxMinimize=1\nLocalDBF=1\n");
+        QVERIFY(Main().PhoneBookWindow());
         RingAndWaitForPopup();
+        Main().PhoneBookWindow()->hide();
         QVERIFY(Popup().ImageDBF->isVisible());
-        QVERIFY(!Popup().ImageDBF->isEnabled());
-        QVERIFY2(Popup().ImageDBF->toolTip().contains("#8300"), qPrintable(Popup().ImageDBF->toolTip()));
-        int asked = 0;
-        connect(&Popup(), &TFTrayInfo::phoneBookRequested, this, [&asked] { ++asked; });
-        Main().UpdateTrayButtons();
         QVERIFY(Popup().ImageDBF->isEnabled());
         QVERIFY(!Popup().ImageDBF->toolTip().contains("#8300"));
         Click(Popup().ImageDBF);
-        QTRY_COMPARE(asked, 1);
+        QTRY_VERIFY(Main().PhoneBookWindow()->isVisible());
+        QCOMPARE(fx->Exchange().Command("hangup"), QString("hung up 1"));
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
+        QTRY_VERIFY(!Main().PhoneBookWindow()->isVisible());
+        QTRY_VERIFY(!Popup().isVisible());
     }
 };
 

@@ -4,6 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
+
+namespace {
+struct TSortKey {
+    quint64 high, low;
+    int rec;
+    bool tail; // the field holds more than blanks after its first sixteen bytes
+};
+} // namespace
 
 void TDbfDataSet::Attach(TDbfTable* table, const QList<TDbfIndexDef>& indexes) {
     table_ = table;
@@ -58,7 +67,9 @@ bool TDbfDataSet::SetIndexName(const QString& name) {
         field = table_->FieldIndex(IndexField(name));
         if (field < 0) return false;
     }
-    indexName_ = name.isEmpty() ? QString() : name.toUpper();
+    const QString upper = name.isEmpty() ? QString() : name.toUpper();
+    if (upper == indexName_ && field == indexField_) return true; // already in that order
+    indexName_ = upper;
     indexField_ = field;
     viewDirty_ = true; // sorted when next used, keeping the current record
     return true;
@@ -72,10 +83,38 @@ void TDbfDataSet::Sync() const {
     }
     if (!viewDirty_ && viewGeneration_ == table_->Generation()) return;
     QList<int> view;
-    view.reserve(table_->Count());
-    for (int rec = 0; rec < table_->Count(); ++rec)
-        if (!table_->IsDeleted(rec) && filter_.Accepts(*table_, rec)) view.append(rec);
-    if (indexField_ >= 0) {
+    view.reserve(filter_.IsEmpty() ? table_->Count() : 0);
+    const bool presorted = presorted_ && indexField_ >= 0 && presorted_->field == indexField_ &&
+                           presorted_->generation == table_->Generation() &&
+                           presorted_->records.size() == size_t(table_->Count());
+    if (presorted) {
+        for (int rec : presorted_->records)
+            if (!table_->IsDeleted(rec) && filter_.Accepts(*table_, rec)) view.append(rec);
+    } else if (table_->Count() < kParallelScan || filter_.IsEmpty() || filter_.ReadsMemos(*table_)) {
+        for (int rec = 0; rec < table_->Count(); ++rec)
+            if (!table_->IsDeleted(rec) && filter_.Accepts(*table_, rec)) view.append(rec);
+    } else {
+        // A big table is filtered in parts side by side; the table only is
+        // read meanwhile, and this thread waits for the parts.
+        const int count = table_->Count();
+        const int parts = qBound(1, int(std::thread::hardware_concurrency()), 8);
+        std::vector<std::vector<int>> found(static_cast<size_t>(parts));
+        auto scan = [this, count, parts, &found](int part) {
+            const int from = int(qint64(count) * part / parts), to = int(qint64(count) * (part + 1) / parts);
+            std::vector<int>& out = found[size_t(part)];
+            for (int rec = from; rec < to; ++rec)
+                if (!table_->IsDeleted(rec) && filter_.Accepts(*table_, rec)) out.push_back(rec);
+        };
+        std::vector<std::thread> threads;
+        for (int part = 1; part < parts; ++part)
+            threads.emplace_back(scan, part);
+        scan(0);
+        for (std::thread& t : threads)
+            t.join();
+        for (const std::vector<int>& part : found)
+            view.append(QList<int>(part.begin(), part.end()));
+    }
+    if (indexField_ >= 0 && !presorted) {
         const TDbfField& f = table_->Fields()[indexField_];
         const TDbfTable& t = *table_;
         const int field = indexField_;
@@ -88,8 +127,11 @@ void TDbfDataSet::Sync() const {
             for (qsizetype i = 0; i < view.size(); ++i)
                 view[i] = keys[size_t(i)].second;
         } else {
-            std::stable_sort(view.begin(), view.end(),
-                             [&](int a, int b) { return t.Raw(a, field) < t.Raw(b, field); });
+            const char* base = t.RecordBytes().constData() + t.RecordsOffset();
+            const std::vector<int> order(view.begin(), view.end());
+            const std::vector<int> sorted = TextOrder(base, t.RecordLength(), f.offset, f.length, order);
+            for (qsizetype i = 0; i < view.size(); ++i)
+                view[i] = sorted[size_t(i)];
         }
     }
     view_ = std::move(view);
@@ -352,4 +394,59 @@ bool TDbfDataSet::Delete(QString* error) {
 
 void TDbfDataSet::Refresh() {
     if (Active() && table_->ReloadIfChanged()) Sync();
+}
+
+std::vector<int> TDbfDataSet::TextOrder(const char* records, int recordLength, int offset, int length,
+                                        const std::vector<int>& recs) {
+    // The first sixteen bytes as two numbers decide most comparisons; ties
+    // go to the rest of the field, then to the record number.
+    auto raw = [=](int rec) { return records + qsizetype(rec) * recordLength + offset; };
+    std::vector<TSortKey> keys;
+    keys.reserve(recs.size());
+    for (int rec : recs) {
+        const char* key = raw(rec);
+        quint64 part[2] = {0, 0};
+        for (int i = 0; i < 16; ++i)
+            part[i / 8] = (part[i / 8] << 8) | (i < length ? quint8(key[i]) : 0);
+        bool tail = false;
+        for (int i = 16; i < length && !tail; ++i)
+            tail = key[i] != ' ';
+        keys.push_back({part[0], part[1], rec, tail});
+    }
+    std::sort(keys.begin(), keys.end(), [&raw, length](const TSortKey& a, const TSortKey& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        if (a.tail || b.tail) {
+            const int c = std::memcmp(raw(a.rec) + 16, raw(b.rec) + 16, size_t(length - 16));
+            if (c != 0) return c < 0;
+        }
+        return a.rec < b.rec;
+    });
+    std::vector<int> out;
+    out.reserve(keys.size());
+    for (const TSortKey& k : keys)
+        out.push_back(k.rec);
+    return out;
+}
+
+TDbfDataSet::TSortJob TDbfDataSet::SortAside(const TDbfTable& table, int field) {
+    // A snapshot that shares the table's bytes: the job reads them while
+    // this thread may write the table (which then copies on write).
+    const TDbfField f = table.Fields()[field];
+    return [bytes = table.RecordBytes(), offset = table.RecordsOffset(), recordLength = table.RecordLength(),
+            count = table.Count(), generation = table.Generation(), f, field] {
+        auto result = std::make_shared<TPresorted>();
+        result->field = field;
+        result->generation = generation;
+        std::vector<int> all(static_cast<size_t>(count));
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        result->records = TextOrder(bytes.constData() + offset, recordLength, f.offset, f.length, all);
+        return std::shared_ptr<const TPresorted>(std::move(result));
+    };
+}
+
+void TDbfDataSet::SetPresorted(std::shared_ptr<const TPresorted> order) {
+    presorted_ = std::move(order);
+    viewDirty_ = true;
 }

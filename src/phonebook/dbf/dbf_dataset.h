@@ -9,6 +9,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // A named in-memory index: the records ordered by one field (text and dates
 // by their stored bytes, numbers by value), ties by record number.
@@ -85,6 +87,22 @@ public:
     // Called after the current record changed by navigation.
     std::function<void()> AfterScroll;
 
+    // The order of every record by a text field, sorted elsewhere: SortAside
+    // snapshots the table (on its thread) into a job that runs on any
+    // thread; once set, the view of that index at that generation is read
+    // from the job's order instead of being sorted.
+    struct TPresorted {
+        int field = -1;
+        quint64 generation = 0;
+        std::vector<int> records;
+    };
+    using TSortJob = std::function<std::shared_ptr<const TPresorted>()>;
+    static TSortJob SortAside(const TDbfTable& table, int field);
+    void SetPresorted(std::shared_ptr<const TPresorted> order);
+    // recs ordered by the text field at offset/length of records (ties by record number).
+    static std::vector<int> TextOrder(const char* records, int recordLength, int offset, int length,
+                                      const std::vector<int>& recs);
+
 private:
     void Sync() const;
     // Whether record a comes before record b in the view's order.
@@ -110,5 +128,7 @@ private:
     mutable quint64 viewGeneration_ = ~quint64(0);
     mutable bool viewDirty_ = true;
     mutable int pos_ = -1;
-    mutable int current_ = -1; // physical record of pos_
+    mutable int current_ = -1;                   // physical record of pos_
+    static constexpr int kParallelScan = 200000; // records from which a filter runs in parts
+    std::shared_ptr<const TPresorted> presorted_;
 };

@@ -137,3 +137,10 @@ bool TDbfFilter::Accepts(const TDbfTable& table, int rec) const {
     }
     return false;
 }
+
+bool TDbfFilter::ReadsMemos(const TDbfTable& table) const {
+    for (const QList<TTerm>& group : groups_)
+        for (const TTerm& t : group)
+            if (table.Fields()[t.field].type == 'M') return true;
+    return false;
+}

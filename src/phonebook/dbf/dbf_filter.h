@@ -18,6 +18,8 @@ public:
     bool Compile(const QString& expression, const TDbfTable& table, QString* error = nullptr);
     bool IsEmpty() const { return groups_.isEmpty(); }
     bool Accepts(const TDbfTable& table, int rec) const;
+    // Whether a term compares a memo field (read from the memo file, so by one thread only).
+    bool ReadsMemos(const TDbfTable& table) const;
 
 private:
     enum class TOp { Eq, Ne, Lt, Gt, Le, Ge };

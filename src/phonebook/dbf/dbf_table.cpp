@@ -280,7 +280,7 @@ QString TDbfTable::Text(int rec, int field) const {
     return fields_[field].ValueText(Value(rec, field));
 }
 
-double TDbfTable::Number(int rec, int field) const {
+double TDbfTable::DecodedNumber(int rec, int field) const {
     const QVariant v = Value(rec, field);
     return v.isValid() ? v.toDouble() : 0.0;
 }

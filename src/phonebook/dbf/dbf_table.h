@@ -74,7 +74,31 @@ public:
     QVariant Value(int rec, int field) const;
     // The value as text: C and M as stored, numbers in decimal, L "T"/"F", D yyyyMMdd; "" when blank.
     QString Text(int rec, int field) const;
-    double Number(int rec, int field) const;
+    // Filters and orders read every record's number: a whole number with
+    // blanks around it is read at once, anything else is decoded.
+    double Number(int rec, int field) const {
+        const TDbfField& f = fields_[field];
+        if (f.type == 'N' || f.type == 'F') {
+            const char* p = RecordData(rec) + f.offset;
+            const char* end = p + f.length;
+            while (p < end && *p == ' ')
+                ++p;
+            const bool negative = p < end && *p == '-';
+            if (negative) ++p;
+            qint64 v = 0;
+            int digits = 0;
+            while (p < end && *p >= '0' && *p <= '9' && digits < 15) {
+                v = v * 10 + (*p++ - '0');
+                ++digits;
+            }
+            const char* rest = p;
+            while (rest < end && *rest == ' ')
+                ++rest;
+            if (rest == end && (digits > 0 || (!negative && p == end)))
+                return negative ? -double(v) : double(v);
+        }
+        return DecodedNumber(rec, field);
+    }
 
     TDbfRecordBuffer Record(int rec) const;
     TDbfRecordBuffer BlankRecord() const;
@@ -130,6 +154,7 @@ public:
     std::function<void(TDbfRecordBuffer&)> Appending;
 
 private:
+    double DecodedNumber(int rec, int field) const;
     const char* RecordData(int rec) const {
         return data_.constData() + headerLength_ + qsizetype(rec) * recordLength_;
     }
