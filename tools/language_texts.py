@@ -106,6 +106,10 @@ COMMON = [
     ("9200", "Prints", "Tisky", "Tlače", "Ausdrucke"),
     ("5930", "A4", "A4", "A4", "A4"),
     ("5931", "A5", "A5", "A5", "A5"),
+    # queue windows
+    ("8400", "Ringing calls", "Vyzvánějící hovory", "Vyzváňajúce hovory", "Klingelnde Anrufe"),
+    ("8401", "Held calls", "Přidržené hovory", "Podržané hovory", "Gehaltene Anrufe"),
+    ("8402", "Parked calls", "Zaparkované hovory", "Zaparkované hovory", "Geparkte Anrufe"),
     # help window
     ("9700", "Help", "Nápověda", "Pomocník", "Hilfe"),
     ("9701", "Contents", "Obsah", "Obsah", "Inhalt"),

@@ -16,6 +16,7 @@
 #include "shell/main_form_events.h"
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
+#include "shell/main_form_queues.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
 #include "shell/tool_icons.h"
@@ -91,6 +92,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     new TMainKeys(this);                 // the key menus of the face
     shorts_ = new TMainShorts(this);
+    queues_ = new TMainQueues(this);
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
     BindSettings();
@@ -112,6 +114,7 @@ TFMain::~TFMain() {
     // A session the exchange did not close ends here.
     session_->TearDown();
     delete std::exchange(shorts_, nullptr);
+    delete std::exchange(queues_, nullptr);      // its lists read the terminal
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows
     delete std::exchange(terminal_, nullptr);    // saves the terminal type
     session_->ForgetStoredPassword();
@@ -350,6 +353,7 @@ void TFMain::UpdateControls() {
 
 void TFMain::CreateSessionWindows() {
     if (sessionWindows_) return;
+    queues_->CreateWindows();
     sessionWindows_ = true;
     shorts_->CreateWindows();
 }
@@ -358,6 +362,7 @@ void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
     sessionWindows_ = false;
     shorts_->DestroyWindows();
+    queues_->DestroyWindows();
 }
 
 void TFMain::ToggleToolBar() {

@@ -33,6 +33,7 @@ class TMainEvents;
 class TMainFaceHost;
 class TMainPhoneBook;
 class TMainShorts;
+class TMainQueues;
 class TMainTerminal;
 class TNLS;
 class TSession;
@@ -71,6 +72,7 @@ public:
     TSession& Session() { return *session_; }
     const TSession& Session() const { return *session_; }
     TMainTerminal& Terminal() { return *terminal_; }
+    TMainQueues& Queues() { return *queues_; }
     TFaceController& Face() { return *faceCtl_; }
     TNLS& Nls() { return *nls_; }
     QString StatusText(int panel) const;
@@ -135,6 +137,7 @@ private:
     friend class TMainEvents;
     friend class TMainTerminal;
     friend class TMainShorts;
+    friend class TMainQueues;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
@@ -230,6 +233,7 @@ private:
     TMainFaceHost* faceHost_ = nullptr;
     TMainTerminal* terminal_ = nullptr;
     TMainShorts* shorts_ = nullptr; // the short numbers (main_form_shorts.cpp)
+    TMainQueues* queues_ = nullptr; // the queue windows (main_form_queues.cpp)
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;

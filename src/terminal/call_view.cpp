@@ -182,14 +182,11 @@ TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QStr
                              const QString& dest, const QString& destName, int pos, const QString& act) {
     TCallEffects fx;
     QString display = pbxName;
-    QString fronts;
-    if (cid.isEmpty()) {
+    if (cid.isEmpty())
         display = Text(270) + kLineBreak + pbx_.PortDisplayName(port);
-        fronts = pbx_.PortDisplayName(port);
-    } else if (Settings.LocalDBF) {
+    else if (Settings.LocalDBF)
         display = LookUp(cid, pbxName, kLineBreak);
-        fronts = LookUp(cid, display, QStringLiteral("("));
-    }
+    const QString fronts = FrontsName(port, cid, pbxName);
     if (act == u"ACT") {
         // The list's opening unit names no caller: the last one stays.
         const bool caller = !cid.isEmpty() || !port.isEmpty();
@@ -232,6 +229,12 @@ TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QStr
     fx.FrontsCid = cid;
     fx.FrontsPort = port;
     return fx;
+}
+
+QString TCallView::FrontsName(const QString& port, const QString& cid, const QString& pbxName) const {
+    if (cid.isEmpty()) return pbx_.PortDisplayName(port);
+    if (!Settings.LocalDBF) return QString();
+    return LookUp(cid, LookUp(cid, pbxName, kLineBreak), QStringLiteral("("));
 }
 
 void TCallView::ShowParty(const QString& number, const QString& name, int mode) {

@@ -81,6 +81,11 @@ public:
     TCallEffects Ring(const QString& port, const QString& cid, const QString& pbxName, const QString& dest,
                       const QString& destName, int pos, const QString& act);
 
+    // The name a caller of the fronts queue is listed by: the port's name for
+    // a call without a number, the phone book's one-line name with the local
+    // phone book, else "" (the list shows the number).
+    QString FrontsName(const QString& port, const QString& cid, const QString& pbxName) const;
+
     void ShowParty(const QString& number, const QString& name, int mode);
     // The phone book can name numbers now: the number shown gets its name.
     void NameShownParty();

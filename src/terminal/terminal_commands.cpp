@@ -46,6 +46,14 @@ TRequest TTerminalCommands::Comm(const QString& act) const {
         .Add(QStringLiteral("Act"), act);
 }
 
+TRequests TTerminalCommands::QueueRequest(const QString& type, const QString& act,
+                                          const TAttributes& pick) const {
+    TRequest r;
+    r.Add(QStringLiteral("Type"), type).Add(QStringLiteral("Handle"), Handle).Add(QStringLiteral("Act"), act);
+    r.Attributes += pick;
+    return One(r);
+}
+
 TRequests TTerminalCommands::One(const TRequest& request) const {
     return Allowed() ? TRequests{request} : TRequests{};
 }

@@ -48,6 +48,9 @@ public:
     TRequests KeyboardVolume(bool up) const;
     // One of "0"-"9", "*", "#"; anything else sends nothing.
     TRequests KeyboardDial(QChar c) const;
+    // A request about the line's queues (RING, HOLD, PARK) with its act and
+    // the attributes that pick the call.
+    TRequests QueueRequest(const QString& type, const QString& act, const TAttributes& pick = {}) const;
     // SYSINFO SET with the line's settings; needs an open session only.
     TRequests SendSysInfo(const TLine& line) const;
 

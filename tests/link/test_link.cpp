@@ -116,6 +116,50 @@ private slots:
         QCOMPARE(link.Trace.Lines().size(), units.size()); // everything is traced
     }
 
+    // The type's own handler first, then every subscriber in the order it
+    // came, each seeing every element that passes the session check; one
+    // that leaves while an element is routed sees no more of it.
+    void subscribers_see_every_element_in_order() {
+        TFakeHost host;
+        host.handle = 7;
+        TLink link(&host);
+        QStringList seen;
+        auto as = [&seen](const char* who) {
+            return [&seen, who](const QByteArray& text, const QByteArray&) {
+                seen << QString(who) + " " + QString(Veld::GetMarkedAttribute(text, "Act"));
+            };
+        };
+        const int first = link.Handlers.Subscribe("RING", as("first"));
+        int second = 0;
+        second = link.Handlers.Subscribe("RING", [&](const QByteArray& text, const QByteArray& unit) {
+            as("second")(text, unit);
+            if (text.contains("END")) link.Handlers.Unsubscribe(first);
+        });
+        link.Handlers.SetHandler("RING", as("terminal")); // set after them, still first
+        QVERIFY(first && second && first != second);
+        QCOMPARE(link.Handlers.Subscribe("NOPE", as("x")), 0);
+        const QList<QByteArray> units = {R"(<ans Type="RING" Handle="7" Act="ACT">)",
+                                         R"(<call Pos="1" Port="CO2" />)",
+                                         "</ans>",
+                                         R"(<ans Type="RING" Handle="8" Act="ACT" />)",
+                                         R"(<ans Type="RING" Handle="7" Act="END" />)",
+                                         R"(<ans Type="RING" Handle="7" Act="GET" />)"};
+        for (const QByteArray& u : units)
+            link.DispatchUnit(u);
+        QCOMPARE(seen,
+                 (QStringList{"terminal ACT", "first ACT", "second ACT", "terminal ACT", "first ACT",
+                              "second ACT", "terminal /ACT", "first /ACT", "second /ACT", "terminal END",
+                              "first END", "second END", "terminal GET", "second GET"}));
+        // Without the type's own handler the subscribers still get it.
+        link.Handlers.SetHandler("RING", nullptr);
+        link.Handlers.Unsubscribe(second);
+        QVERIFY(!link.Handlers.Route("RING", R"(<ans Type="RING" />)", {}));
+        link.Handlers.Subscribe("RING", as("late"));
+        seen.clear();
+        QVERIFY(link.Handlers.Route("RING", R"(<ans Type="RING" Act="SET" />)", {}));
+        QCOMPARE(seen, QStringList{"late SET"});
+    }
+
     void connect_sets_version() {
         TFakeHost host;
         TLink link(&host);
