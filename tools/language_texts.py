@@ -463,6 +463,10 @@ TEXTY = [
     ("8204", "The record could not be saved.", "Záznam nelze uložit.", "Záznam nemožno uložiť.", "Der Eintrag kann nicht gespeichert werden."),
     ("8205", "Delete the company with its representants, numbers and contacts?", "Smazat firmu s jejími zástupci, čísly a kontakty?", "Zmazať firmu s jej zástupcami, číslami a kontaktmi?", "Die Firma mit ihren Vertretern, Nummern und Kontakten löschen?"),
     ("8206", "Delete the representant with his or her numbers and contacts?", "Smazat zástupce s jeho čísly a kontakty?", "Zmazať zástupcu s jeho číslami a kontaktmi?", "Den Vertreter mit seinen Nummern und Kontakten löschen?"),
+    # other programs: links and the D-Bus interface
+    ("8550", "No session with the right to terminal commands is open.", "Není otevřeno spojení s právem na příkazy terminálu.", "Nie je otvorené spojenie s právom na príkazy terminálu.", "Keine Sitzung mit dem Recht auf Endgerätebefehle ist geöffnet."),
+    ("8551", "This is not a telephone number.", "Toto není telefonní číslo.", "Toto nie je telefónne číslo.", "Das ist keine Telefonnummer."),
+    ("8552", "There is no call to transfer.", "Není žádný hovor k přepojení.", "Nie je žiadny hovor na prepojenie.", "Es gibt kein Gespräch zum Weiterverbinden."),
 ]
 
 # Key label texts: 5000 + action code (codes above 12).

@@ -16,6 +16,7 @@
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_terminal.h"
+#include "shell/outside_control.h"
 #include "shell/tool_icons.h"
 #include "terminal/terminal_session.h"
 
@@ -88,6 +89,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     ConnectSession();
     terminal_ = new TMainTerminal(this); // the terminal model on the face
     new TMainKeys(this);                 // the key menus of the face
+    CreateOutsideControl();
     CreateTrayPopup();
     BindSettings();
     CreatePrintCommand();
@@ -108,6 +110,7 @@ TFMain::~TFMain() {
     // A session the exchange did not close ends here.
     session_->TearDown();
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows
+    delete std::exchange(outside_, nullptr);     // reads the session and the terminal
     delete std::exchange(terminal_, nullptr);    // saves the terminal type
     session_->ForgetStoredPassword();
     WriteSettings();

@@ -33,6 +33,9 @@ class TMainFaceHost;
 class TMainPhoneBook;
 class TMainTerminal;
 class TNLS;
+class TOutsideControl;
+class TSingleInstance;
+class QDBusConnection;
 class TSession;
 class TSoundPlayer;
 struct TReservedKey;
@@ -79,6 +82,11 @@ public:
 
     // Shows the window normal and on top (the tray icon, another start).
     void BringUp();
+    // Other programs: a second start's requests, the D-Bus interface and a
+    // number from the command line (main_form_dbus.cpp).
+    void AttachInstance(TSingleInstance& instance);
+    bool ExportOnBus(const QDBusConnection& bus);
+    TOutsideControl& Outside() { return *outside_; }
 
     // The call popup (main_form_tray.cpp)
     TFTrayInfo* TrayInfo() const;
@@ -190,6 +198,7 @@ private:
     QList<TReservedKey> ReservedKeys() const;
 
     // Key label printing (main_form_print.cpp)
+    void CreateOutsideControl();
     void CreatePrintCommand();
     void UpdatePrintCommand();
     void ShowPrintDialog();
@@ -225,6 +234,7 @@ private:
     TFaceController* faceCtl_ = nullptr;
     TMainFaceHost* faceHost_ = nullptr;
     TMainTerminal* terminal_ = nullptr;
+    TOutsideControl* outside_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;

@@ -236,6 +236,7 @@ TCallEffects TCallView::Ring(const QString& port, const QString& cid, const QStr
 void TCallView::ShowParty(const QString& number, const QString& name, int mode) {
     ShownNumber = number;
     const bool unnamed = pbx_.IsUnnamed(name);
+    ShownName = unnamed || TPBX::IsDefaultName(name) ? QString() : name;
     const QString text = unnamed ? number : name;
     QString shown;
     if (mode == kRinging && text.isEmpty())
@@ -251,6 +252,7 @@ void TCallView::NameShownParty() {
     if (ShownNumber.isEmpty() || !Settings.LocalDBF) return;
     const QString name = LookUp(ShownNumber, QString(), kLineBreak);
     if (name.isEmpty()) return;
+    ShownName = name;
     face_.SetLabelText(kDisp, name);
     face_.SetTrayLabelText(QStringLiteral("LabelDisp"), name);
 }
