@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -88,6 +89,42 @@ class TestLinksAndDBus : public QObject {
         QDBusPendingCall call = AsyncCall(client, TOutsideControl::kService, method, args);
         if (!QTest::qWaitFor([&] { return call.isFinished(); }, 5000)) return QStringLiteral("<timeout>");
         return call.isError() ? call.error().name() : QString();
+    }
+
+    // The members of the interface in an introspection text, one line each.
+    static QStringList Members(const QString& xml) {
+        QStringList out;
+        QXmlStreamReader r(xml);
+        bool inside = false;
+        QString member;
+        auto close = [&] {
+            if (!member.isEmpty()) out << member + u')';
+            member.clear();
+        };
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement) continue;
+            const auto a = r.attributes();
+            if (r.name() == u"interface") {
+                close();
+                inside = a.value(QStringLiteral("name")) == TOutsideControl::kService;
+            } else if (!inside) {
+                continue;
+            } else if (r.name() == u"method" || r.name() == u"signal") {
+                close();
+                member = r.name().toString() + u' ' + a.value(QStringLiteral("name")).toString() + u'(';
+            } else if (r.name() == u"arg") {
+                member += a.value(QStringLiteral("type")).toString() +
+                          a.value(QStringLiteral("direction")).toString() + u' ';
+            } else if (r.name() == u"property") {
+                close();
+                out << QStringLiteral("property ") + a.value(QStringLiteral("name")).toString() + u' ' +
+                           a.value(QStringLiteral("type")).toString() + u' ' +
+                           a.value(QStringLiteral("access")).toString();
+            }
+        }
+        close();
+        out.sort();
+        return out;
     }
 
 private slots:
@@ -263,6 +300,15 @@ private slots:
                                SLOT(Changed(QString, QVariantMap, QStringList))));
         QTRY_VERIFY(Main().Session().IsOpen());
         QTRY_COMPARE(watch.Last("SessionState"), QString("Open"));
+        // What the object offers is what the interface file in the tree says.
+        QFile file(qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/dist/dbus/cz.k7varnostel.Lindar.xml");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList documented = Members(QString::fromUtf8(file.readAll()));
+        QDBusPendingReply<QString> xml =
+            AsyncCall(client, "org.freedesktop.DBus.Introspectable", "Introspect", {});
+        QTRY_VERIFY(xml.isFinished());
+        QVERIFY(documented.size() >= 8);
+        QCOMPARE(Members(xml.value()), documented);
         QTRY_COMPARE(watch.Last("CallState"), QString("REL"));
 
         QCOMPARE(CallError(client, "Dial", {"22;33"}), QString("cz.k7varnostel.Lindar.Error.BadNumber"));
