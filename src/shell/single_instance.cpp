@@ -77,9 +77,13 @@ bool TSingleInstance::Acquire(const QString& dialNumber) {
     QLocalSocket socket;
     socket.connectToServer(ServerName(folder_));
     if (socket.waitForConnected(2000)) {
-        socket.write((dialNumber.isEmpty() ? kRaise : kDial + dialNumber.toUtf8()) + '\n');
+        // Only a clean number goes into the request line.
+        const std::optional<QString> number = CleanDialNumber(dialNumber);
+        socket.write((number ? kDial + number->toUtf8() : kRaise) + '\n');
         socket.waitForBytesWritten(2000);
         socket.disconnectFromServer();
+    } else {
+        qWarning("Lindar: the program running for this data folder does not answer");
     }
     return false;
 }

@@ -272,6 +272,12 @@ private slots:
         peer.write(QByteArray(300, '2'));
         QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(refused.size(), 4);
+        // A second start writes no line of its own into the request.
+        QSignalSpy raised(&first, &TSingleInstance::raiseRequested);
+        TSingleInstance second(Main().DataFolder());
+        QVERIFY(!second.Acquire("22\ndial 33"));
+        QTRY_COMPARE(raised.size(), 1);
+        QCOMPARE(refused.size(), 4);
         QCOMPARE(Dialled(), QStringList{"23"});
     }
 
