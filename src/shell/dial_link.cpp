@@ -79,6 +79,15 @@ QChar DialKindOf(const QString& number) {
     return number.startsWith(u'+') ? u'E' : u'L';
 }
 
+QString GlobalForExchange(const QString& number, const QStringList& prefixes) {
+    if (!number.startsWith(u'+')) return number;
+    for (const QString& entry : prefixes) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq >= 0 && number.startsWith(entry.left(eq))) return number; // the table decides
+    }
+    return QStringLiteral("00") + number.mid(1);
+}
+
 TStartDial ParseStartDial(const QStringList& arguments) {
     TStartDial out;
     auto take = [&out](const QString& given, const std::optional<QString>& number) {

@@ -25,6 +25,11 @@ std::optional<QString> DialLinkNumber(const QString& link);
 // 'E' (the outside line prefix added) for a number in global form ("+...").
 QChar DialKindOf(const QString& number);
 
+// A number in global form that no entry of the prefix table ("prefix=value"
+// lines) maps gets "00" for its "+", as the default table has it: the
+// exchange dials no "+".
+QString GlobalForExchange(const QString& number, const QStringList& prefixes);
+
 // The start's dial request from the command line (argv[0] left out): a link
 // or --dial NUMBER. Error is set when the request cannot be used.
 struct TStartDial {

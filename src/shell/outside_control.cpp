@@ -25,6 +25,11 @@ TOutsideControl::TOutsideControl(TSession& session, TTerminalSession& terminal, 
     adaptor_->NotifyChanges(); // the values to compare with from now on
 }
 
+TRequests TOutsideControl::DialRequests(const QString& number) const {
+    const TTerminalCommands& c = terminal_->Commands;
+    return c.Dial(GlobalForExchange(number, c.Prefixes), DialKindOf(number));
+}
+
 bool TOutsideControl::Allowed() const {
     return terminal_ && session_.IsOpen() && terminal_->Commands.Allowed();
 }
@@ -51,7 +56,7 @@ void TOutsideControl::SendPending() {
     if (waitForState_) return;
     const QString number = std::exchange(pending_, QString());
     emit traced(QStringLiteral("Dial ") + number);
-    terminal_->SendAll(terminal_->Commands.Dial(number, DialKindOf(number)));
+    terminal_->SendAll(DialRequests(number));
 }
 
 TOutsideControl::TResult TOutsideControl::Dial(const QString& text) {
@@ -80,7 +85,8 @@ TOutsideControl::TResult TOutsideControl::Transfer(const QString& text) {
     const std::optional<QString> number = CleanDialNumber(text);
     if (!number) return TResult::BadNumber;
     if (!Allowed()) return TResult::NoSession;
-    const TRequests requests = terminal_->Commands.TransferTo(*number, DialKindOf(*number));
+    const TTerminalCommands& c = terminal_->Commands;
+    const TRequests requests = c.TransferTo(GlobalForExchange(*number, c.Prefixes), DialKindOf(*number));
     if (requests.isEmpty()) return TResult::NoCall; // neither in a call nor dialling
     terminal_->SendAll(requests);
     return TResult::Sent;

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "terminal/request.h"
+
 class TSession;
 class TTerminalSession;
 
@@ -47,6 +49,7 @@ signals:
 
 private:
     bool Allowed() const;
+    TRequests DialRequests(const QString& number) const;
     void SendPending();
     void StateMayHaveChanged();
 

@@ -50,9 +50,9 @@ class TestLinksAndDBus : public QObject {
 
     TFMain& Main() const { return fx->Main(); }
     TTerminalSession& Term() const { return *fx->Main().Terminal().Session; }
-    void Login() {
+    void Login(bool prefixes = true) {
         TProgramOptions o;
-        o.extraIni = QStringLiteral("[Prefixes]\n+420=_\n+=00\n00420=_\n");
+        if (prefixes) o.extraIni = QStringLiteral("[Prefixes]\n+420=_\n+=00\n00420=_\n");
         fx->Start(o);
         QTRY_VERIFY(Main().Session().IsOpen());
         QTRY_VERIFY(!Term().View.CallState.isEmpty()); // the line's first state arrived
@@ -231,21 +231,26 @@ private slots:
     void handed_over_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("num");
+        QTest::addColumn<bool>("prefixes");
         // +420 is this country (the prefix table drops it); the outside line
         // prefix 0 goes in front of a number in global form.
         QTest::newRow("global") << "tel:+420123456789"
-                                << "0123456789";
+                                << "0123456789" << true;
         QTest::newRow("abroad") << "tel:+49-30-1234"
-                                << "00049301234"; // "+" becomes 00
+                                << "00049301234" << true; // "+" becomes 00
         QTest::newRow("extension") << "callto:22"
-                                   << "22";
+                                   << "22" << true;
+        // Without a prefix table the "+" still reaches the exchange as 00.
+        QTest::newRow("no prefix table") << "tel:+420123"
+                                         << "000420123" << false;
     }
     // A link given to a second start dials in the program already running,
     // lifting the idle line first.
     void handed_over() {
         QFETCH(QString, link);
         QFETCH(QString, num);
-        Login();
+        QFETCH(bool, prefixes);
+        Login(prefixes);
         TSingleInstance first(Main().DataFolder());
         QVERIFY(first.Acquire());
         Main().AttachInstance(first);
