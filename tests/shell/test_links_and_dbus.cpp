@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -226,6 +227,37 @@ private slots:
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 2);
         QVERIFY(p.readAllStandardError().contains("not a telephone number"));
+    }
+
+    // The program itself: started with --dial it dials once logged in; a
+    // second start with a link hands the number over and ends.
+    void the_program_dials_links() {
+        const QString exe = qEnvironmentVariable("LINDAR_INSTALL_DIR") + "/lindar";
+        if (!QFile::exists(exe)) QSKIP("the program is not built");
+        const QString data = fx->Home().DataHome() + "/K7 Varnostel a.s./Torva Lindar/Lindar/";
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(WriteFile(data + "lindar.ini",
+                          QStringLiteral("[TCP]\nIP=127.0.0.1\nPort=%1\nBroadcast=127.255.255.255\n"
+                                         "[USR]\nUser=demo\nPass=1234\nLine=21\nAutoLogin=1\n")
+                              .arg(fx->Exchange().Port())
+                              .toLatin1()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("DBUS_SESSION_BUS_ADDRESS"); // no bus: nothing reaches the desktop's
+        QProcess first, second;
+        for (QProcess* p : {&first, &second}) {
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        }
+        first.start(exe, {"--dial", "23"});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(Dialled() == QStringList{"23"}, 20000);
+        second.start(exe, {"callto:22"});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(Dialled(), (QStringList{"23", "22"}));
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
     }
 
     void handed_over_data() {
