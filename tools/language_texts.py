@@ -485,6 +485,10 @@ TEXTY = [
     ("8604", "Dismiss all", "Zahodit vše", "Zahodiť všetko", "Alle verwerfen"),
     ("8605", "Missed calls:", "Zmeškané hovory:", "Zmeškané hovory:", "Verpasste Anrufe:"),
     ("8606", "Show the telephone", "Zobrazit telefon", "Zobraziť telefón", "Telefon anzeigen"),
+    # other programs: links and the D-Bus interface
+    ("8550", "No session with the right to terminal commands is open.", "Není otevřeno spojení s právem na příkazy terminálu.", "Nie je otvorené spojenie s právom na príkazy terminálu.", "Keine Sitzung mit dem Recht auf Endgerätebefehle ist geöffnet."),
+    ("8551", "This is not a telephone number.", "Toto není telefonní číslo.", "Toto nie je telefónne číslo.", "Das ist keine Telefonnummer."),
+    ("8552", "There is no call to transfer.", "Není žádný hovor k přepojení.", "Nie je žiadny hovor na prepojenie.", "Es gibt kein Gespräch zum Weiterverbinden."),
 ]
 
 # Key label texts: 5000 + action code (codes above 12).

@@ -27,9 +27,14 @@ void Print(FILE* stream, const QString& text) {
 }
 
 const QString kUsage =
-    QStringLiteral("usage: lindar [--help | --phonebook-export [DIR] | --phonebook-import [DIR] | "
+    QStringLiteral("usage: lindar [--help | tel:NUMBER | callto:NUMBER | --dial NUMBER |\n"
+                   "              --phonebook-export [DIR] | --phonebook-import [DIR] | "
                    "--phonebook-lookup NUMBER]\n"
-                   "  (no option)                start the program\n"
+                   "  (no option)                start the program, or bring up the one running\n"
+                   "  tel:NUMBER, callto:NUMBER  dial NUMBER (a link from the desktop) in the program\n"
+                   "                             running for this data folder, or start it and dial\n"
+                   "                             once logged in; +NUMBER takes the outside line prefix\n"
+                   "  --dial NUMBER              the same for a number given as it is written\n"
                    "  --phonebook-export [DIR]   write the phone book as text files into DIR\n"
                    "                             (default: the phone book folder of this installation)\n"
                    "  --phonebook-import [DIR]   replace the phone book in DIR with the text files there\n"

@@ -19,6 +19,7 @@
 #include "shell/main_form_queues.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
+#include "shell/outside_control.h"
 #include "shell/tool_icons.h"
 #include "terminal/terminal_session.h"
 
@@ -93,6 +94,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     new TMainKeys(this);                 // the key menus of the face
     shorts_ = new TMainShorts(this);
     queues_ = new TMainQueues(this);
+    CreateOutsideControl();
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
     BindSettings();
@@ -116,6 +118,7 @@ TFMain::~TFMain() {
     delete std::exchange(shorts_, nullptr);
     delete std::exchange(queues_, nullptr);      // its lists read the terminal
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows
+    delete std::exchange(outside_, nullptr);     // reads the session and the terminal
     delete std::exchange(terminal_, nullptr);    // saves the terminal type
     session_->ForgetStoredPassword();
     WriteSettings();

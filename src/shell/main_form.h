@@ -36,6 +36,9 @@ class TMainShorts;
 class TMainQueues;
 class TMainTerminal;
 class TNLS;
+class TOutsideControl;
+class TSingleInstance;
+class QDBusConnection;
 class TSession;
 class TSoundPlayer;
 struct TReservedKey;
@@ -83,6 +86,11 @@ public:
 
     // Shows the window normal and on top (the tray icon, another start).
     void BringUp();
+    // Other programs: a second start's requests, the D-Bus interface and a
+    // number from the command line (main_form_dbus.cpp).
+    void AttachInstance(TSingleInstance& instance);
+    bool ExportOnBus(const QDBusConnection& bus);
+    TOutsideControl& Outside() { return *outside_; }
 
     // The call popup (main_form_tray.cpp)
     TFTrayInfo* TrayInfo() const;
@@ -197,6 +205,7 @@ private:
     QList<TReservedKey> ReservedKeys() const;
 
     // Key label printing (main_form_print.cpp)
+    void CreateOutsideControl();
     void CreatePrintCommand();
     void UpdatePrintCommand();
     void ShowPrintDialog();
@@ -234,6 +243,7 @@ private:
     TMainTerminal* terminal_ = nullptr;
     TMainShorts* shorts_ = nullptr; // the short numbers (main_form_shorts.cpp)
     TMainQueues* queues_ = nullptr; // the queue windows (main_form_queues.cpp)
+    TOutsideControl* outside_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;

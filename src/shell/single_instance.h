@@ -17,15 +17,21 @@ public:
     ~TSingleInstance() override;
 
     // True when this process is now the one for the folder; false when
-    // another one runs (it has been asked to come up).
-    bool Acquire();
+    // another one runs (it has been asked to come up, or to dial dialNumber
+    // when one is given).
+    bool Acquire(const QString& dialNumber = {});
     static QString ServerName(const QString& dataFolder);
 
 signals:
     // Another start asked this one to show its window.
     void raiseRequested();
+    // Another start handed over a number to dial (already a clean number).
+    void dialRequested(const QString& number);
+    // A request that was not understood, for the trace.
+    void requestRefused(const QString& why);
 
 private:
+    void Read(class QLocalSocket* peer);
     QString folder_;
     QLockFile lock_;
     QLocalServer* server_ = nullptr;

@@ -240,6 +240,7 @@ QString TCallView::FrontsName(const QString& port, const QString& cid, const QSt
 void TCallView::ShowParty(const QString& number, const QString& name, int mode) {
     ShownNumber = number;
     const bool unnamed = pbx_.IsUnnamed(name);
+    ShownName = unnamed || TPBX::IsDefaultName(name) ? QString() : name;
     const QString text = unnamed ? number : name;
     QString shown;
     if (mode == kRinging && text.isEmpty())
@@ -255,6 +256,7 @@ void TCallView::NameShownParty() {
     if (ShownNumber.isEmpty() || !Settings.LocalDBF) return;
     const QString name = LookUp(ShownNumber, QString(), kLineBreak);
     if (name.isEmpty()) return;
+    ShownName = name;
     face_.SetLabelText(kDisp, name);
     face_.SetTrayLabelText(QStringLiteral("LabelDisp"), name);
 }

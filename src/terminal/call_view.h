@@ -65,6 +65,7 @@ public:
     int StatusMode = -1;
     QString TariffText;
     QString ShownNumber;
+    QString ShownName; // the shown party's name; empty when the exchange and the phone book know none
     QString RingNumber;
     QString RingName; // as the display names the call ringing at the own line
     bool RingShown = false;
