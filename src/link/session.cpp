@@ -20,9 +20,10 @@ TSession::TSession(TLoginSettings& login, const QString& iniFile, const QString&
     connect(timerOnOff_, &QTimer::timeout, this, &TSession::OnOffTick);
 
     // The password lives in the secret store when there is one; a plain one
-    // found in the settings moves there. A login asked for meanwhile waits.
+    // found in the settings moves there. A login asked for while the store is
+    // read waits for it; one that has its password already never waits for the
+    // store to take it (a store may ask its user first, or never answer).
     secrets_ = new TSecretStore(QStringLiteral("Torva Lindar"), this);
-    ++secretJobs_;
     if (!login_.Pass.isEmpty()) {
         secrets_->Write(secretKey_, login_.Pass, [this](bool ok) {
             passInStore_ = ok;
@@ -31,9 +32,9 @@ TSession::TSession(TLoginSettings& login, const QString& iniFile, const QString&
                 ini.DeleteKey(QStringLiteral("USR"), QStringLiteral("Pass"));
                 ini.UpdateFile();
             }
-            PasswordJobDone();
         });
     } else {
+        ++secretJobs_;
         secrets_->Read(secretKey_, [this](bool ok, const QString& value) {
             if (ok && !value.isEmpty()) {
                 login_.Pass = value;
@@ -62,11 +63,7 @@ void TSession::PasswordJobDone() {
 void TSession::SetPassword(const QString& pass) {
     login_.Pass = pass;
     if (!TSecretStore::Built()) return;
-    ++secretJobs_;
-    secrets_->Write(secretKey_, pass, [this](bool ok) {
-        passInStore_ = ok;
-        PasswordJobDone();
-    });
+    secrets_->Write(secretKey_, pass, [this](bool ok) { passInStore_ = ok; });
 }
 
 void TSession::SetLogin(const QString& user, const QString& pass, const QString& line, bool pbxUser) {
@@ -109,7 +106,7 @@ void TSession::RequestPbxInfo() {
 }
 
 void TSession::RequestOpen(bool withPbxInfo) {
-    if (secretJobs_ > 0) { // the password is still being read or stored
+    if (secretJobs_ > 0) { // the password is still being read
         openWaiting_ = std::max(openWaiting_, int(withPbxInfo));
         return;
     }

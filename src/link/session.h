@@ -107,7 +107,7 @@ private:
     bool shuttingDown_ = false;
     bool passInStore_ = false;
     int secretJobs_ = 0;
-    int openWaiting_ = -1; // an OPEN postponed until the password job ends: its PBXINFO flag
+    int openWaiting_ = -1; // an OPEN postponed until the password is read: its PBXINFO flag
     int onOffTicks_ = 0;
     int onOffLimit_ = 20;
 };

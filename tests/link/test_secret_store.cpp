@@ -101,24 +101,26 @@ private slots:
     }
 
     // A login asked for while the plain password is still being moved to the
-    // store goes out once the store has taken it, with that password.
-    void login_waits_for_the_store_and_then_goes_out() {
+    // store goes out at once with it: a store that asks its user first (a new
+    // keyring's password) or never answers must not hold the login.
+    void login_does_not_wait_for_the_store_to_take_the_password() {
         TLoginSettings login;
         login.User = "demo";
         login.Pass = "s3cret";
         login.Line = "21";
         TSession session(login, QString(), "Lindar7/USR/Pass");
         session.Link().Trace.ShowLive = true;
-        session.RequestOpen(true); // the store's job has not ended yet
+        QVERIFY(!session.PasswordInStore()); // the store's job has not ended yet
+        session.RequestOpen(true);
         auto opens = [&session] {
             int n = 0;
             for (const QString& line : session.Link().Trace.Lines())
                 if (line.startsWith("<req Type=\"OPEN\"")) ++n;
             return n;
         };
-        QCOMPARE(opens(), 0);
-        QTRY_COMPARE(opens(), 1);
-        QVERIFY(session.PasswordInStore());
+        QCOMPARE(opens(), 1);
+        QTRY_VERIFY(session.PasswordInStore());
+        QCOMPARE(opens(), 1);
     }
 
     // A plain password in the INI moves to the store; the next start logs in
