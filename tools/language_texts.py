@@ -15,6 +15,14 @@ COMMON = [
     ("8", "Open again", "Otevřít znovu", "Otvoriť znova", "Erneut öffnen"),
     ("550", "...", "...", "...", "..."),
     ("551", "...", "...", "...", "..."),
+    # forwarding dialog
+    ("8900", "Forwarding", "Přesměrování", "Presmerovanie", "Rufumleitung"),
+    ("8901", "Always", "Vždy", "Vždy", "Immer"),
+    ("8902", "Follow me", "Následuj mě", "Nasleduj ma", "Folge mir"),
+    ("8903", "Busy", "Obsazeno", "Obsadené", "Besetzt"),
+    ("8904", "No answer", "Nehlásí se", "Neodpovedá", "Keine Antwort"),
+    ("8905", "Baby call", "Baby call", "Baby call", "Babyruf"),
+    ("8906", "to PSTN", "do veřejné sítě", "do verejnej siete", "ins öffentliche Netz"),
     # login dialog
     ("2000", "Login", "Přihlášení", "Prihlásenie", "Anmeldung"),
     ("2001", "User:", "Uživatel:", "Používateľ:", "Benutzer:"),

@@ -1,6 +1,7 @@
 #include "linesettings/per_set_form.h"
 
 #include "common/texts.h"
+#include "linesettings/named_control.h"
 #include "nls/form_translator.h"
 #include "platform/tag.h"
 
@@ -27,15 +28,6 @@ public:
         return Acceptable;
     }
 };
-
-template <class W> W* Named(QWidget* parent, const char* name, int tag, const QString& text = {}) {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    if (tag) SetTag(w, tag);
-    if constexpr (std::is_same_v<W, QLabel> || std::is_base_of_v<QAbstractButton, W>)
-        if (!text.isEmpty()) w->setText(text);
-    return w;
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form_events.h"
+#include "shell/main_form_forwarding.h"
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
@@ -94,6 +95,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     new TMainKeys(this);                 // the key menus of the face
     shorts_ = new TMainShorts(this);
     queues_ = new TMainQueues(this);
+    new TMainForwarding(this); // the forwarding dialog
     CreateOutsideControl();
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls

@@ -146,6 +146,7 @@ private:
     friend class TMainTerminal;
     friend class TMainShorts;
     friend class TMainQueues;
+    friend class TMainForwarding;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
