@@ -95,7 +95,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     new TMainKeys(this);                 // the key menus of the face
     shorts_ = new TMainShorts(this);
     queues_ = new TMainQueues(this);
-    new TMainForwarding(this); // the forwarding dialog
+    forwarding_ = new TMainForwarding(this);
     CreateOutsideControl();
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
@@ -117,6 +117,7 @@ TFMain::~TFMain() {
     WriteTrace(QStringLiteral("------------Destructor"));
     // A session the exchange did not close ends here.
     session_->TearDown();
+    delete std::exchange(forwarding_, nullptr); // its dialog reads the terminal
     delete std::exchange(shorts_, nullptr);
     delete std::exchange(queues_, nullptr);      // its lists read the terminal
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows

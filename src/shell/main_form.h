@@ -31,6 +31,7 @@ class TFXML;
 class TFDbf;
 class TMainEvents;
 class TMainFaceHost;
+class TMainForwarding;
 class TMainPhoneBook;
 class TMainShorts;
 class TMainQueues;
@@ -242,8 +243,9 @@ private:
     TFaceController* faceCtl_ = nullptr;
     TMainFaceHost* faceHost_ = nullptr;
     TMainTerminal* terminal_ = nullptr;
-    TMainShorts* shorts_ = nullptr; // the short numbers (main_form_shorts.cpp)
-    TMainQueues* queues_ = nullptr; // the queue windows (main_form_queues.cpp)
+    TMainShorts* shorts_ = nullptr;         // the short numbers (main_form_shorts.cpp)
+    TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
+    TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
     TOutsideControl* outside_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
