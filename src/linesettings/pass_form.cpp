@@ -44,6 +44,9 @@ TFPass::TFPass(QWidget* parent, TSession& session) : QDialog(parent), Change(ses
     LabelStatus = new QLabel(this);
     LabelStatus->setObjectName(QStringLiteral("LabelStatus"));
     LabelStatus->setWordWrap(true);
+    // Room for the answer, so the edits never shrink when it comes.
+    LabelStatus->setMinimumHeight(LabelStatus->fontMetrics().lineSpacing() * 3);
+    setMinimumWidth(360);
     BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOk->setObjectName(QStringLiteral("BitBtnOk"));
     SetTag(BitBtnOk, 1);
