@@ -1,23 +1,10 @@
-// The line's password: SETPASS, and the trace that never shows one.
-#include "passwords.h"
+// The line's password: SETPASS.
+#include "pbx_sim.h"
 
 #include "link/codec.h"
 #include "pbx_client.h"
 
 using namespace Veld;
-
-QByteArray MaskSecrets(const QByteArray& unit) {
-    if (GetAttribute(unit, "Type") != "SETPASS") return Veld::MaskPassword(unit);
-    QByteArray out = unit;
-    for (const char* name : {" OldPass=\"", " Pass=\""}) {
-        const qsizetype at = out.indexOf(name);
-        if (at < 0) continue;
-        const qsizetype start = at + qsizetype(strlen(name));
-        const qsizetype end = out.indexOf('"', start);
-        out.replace(start, (end < 0 ? out.size() : end) - start, "*");
-    }
-    return out;
-}
 
 namespace {
 // A request value by its whole name: "Pass" is also the end of "OldPass".

@@ -1,6 +1,5 @@
 #include "pbx_sim.h"
 
-#include "passwords.h"
 #include "pbx_client.h"
 
 #include "link/codec.h"
@@ -187,7 +186,7 @@ void TPbxSim::Read(TClient* c) {
         c->cutter.Compact();
         for (const QByteArray& u : units) {
             Received.append(u);
-            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(MaskSecrets(u)));
+            emit traced(QStringLiteral("<< ") + Ansi::ToUnicode(Veld::MaskPassword(u)));
             emit unitReceived(u);
             if (!clients_.contains(c)) return;
             Handle(c, u);

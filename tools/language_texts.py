@@ -97,6 +97,11 @@ COMMON = [
     # about box
     ("1000", "About", "O aplikaci", "O aplikácii", "Info"),
     ("1001", "OK", "OK", "OK", "OK"),
+    # the line's password
+    ("9100", "Password", "Heslo", "Heslo", "Kennwort"),
+    ("9101", "Old password:", "Staré heslo:", "Staré heslo:", "Altes Passwort:"),
+    ("9102", "Password:", "Heslo:", "Heslo:", "Passwort:"),
+    ("9103", "Confirm", "Potvrzení", "Potvrdenie", "Bestätigung"),
     # function chooser of a terminal key
     ("9600", "Select key", "Výběr funkce tlačítka", "Výber funkcie tlačidla", "Tastenfunktion wählen"),
     ("1005", "Type", "Typ", "Typ", "Art"),
@@ -493,6 +498,14 @@ TEXTY = [
     ("8604", "Dismiss all", "Zahodit vše", "Zahodiť všetko", "Alle verwerfen"),
     ("8605", "Missed calls:", "Zmeškané hovory:", "Zmeškané hovory:", "Verpasste Anrufe:"),
     ("8606", "Show the telephone", "Zobrazit telefon", "Zobraziť telefón", "Telefon anzeigen"),
+    # the line's password at the exchange
+    ("8680", "Waiting for the exchange...", "Čeká se na ústřednu...", "Čaká sa na ústredňu...", "Warten auf die Anlage..."),
+    ("8681", "The exchange took the new password. It is used for the next login.", "Ústředna nové heslo přijala. Použije se při příštím přihlášení.", "Ústredňa nové heslo prijala. Použije sa pri ďalšom prihlásení.", "Die Anlage hat das neue Passwort übernommen. Es gilt ab der nächsten Anmeldung."),
+    ("8682", "The exchange refused the new password (%1). The old password stays.", "Ústředna nové heslo odmítla (%1). Platí dosavadní heslo.", "Ústredňa nové heslo odmietla (%1). Platí doterajšie heslo.", "Die Anlage hat das neue Passwort abgelehnt (%1). Das alte Passwort bleibt."),
+    ("8683", "The session ended before the exchange answered. The old password stays.", "Spojení skončilo dříve, než ústředna odpověděla. Platí dosavadní heslo.", "Spojenie skončilo skôr, než ústredňa odpovedala. Platí doterajšie heslo.", "Die Sitzung endete vor der Antwort der Anlage. Das alte Passwort bleibt."),
+    ("8684", "The new password and its confirmation differ.", "Nové heslo a jeho potvrzení se liší.", "Nové heslo a jeho potvrdenie sa líšia.", "Das neue Passwort und die Bestätigung unterscheiden sich."),
+    ("8685", "No session is open: the password cannot be changed now.", "Není otevřeno spojení: heslo nyní nelze změnit.", "Nie je otvorené spojenie: heslo teraz nemožno zmeniť.", "Keine Sitzung geöffnet: das Passwort kann jetzt nicht geändert werden."),
+    ("8686", "Close", "Zavřít", "Zavrieť", "Schließen"),
     # other programs: links and the D-Bus interface
     ("8550", "No session with the right to terminal commands is open.", "Není otevřeno spojení s právem na příkazy terminálu.", "Nie je otvorené spojenie s právom na príkazy terminálu.", "Keine Sitzung mit dem Recht auf Endgerätebefehle ist geöffnet."),
     ("8551", "This is not a telephone number.", "Toto není telefonní číslo.", "Toto nie je telefónne číslo.", "Das ist keine Telefonnummer."),

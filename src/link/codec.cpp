@@ -242,16 +242,36 @@ QByteArray MarkedValue(QByteArrayView unit, QByteArrayView value) {
     return marked;
 }
 
+namespace {
+// Every value of the attribute called name (the whole name, not the end of a
+// longer one) becomes "*"; an unterminated value is masked to the end.
+void MaskAttribute(QByteArray& unit, QByteArrayView name) {
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = Find(unit, name, from);
+        if (at < 0) return;
+        const qsizetype start = at + name.size() + 2;
+        const bool whole = at == 0 || unit[at - 1] == ' ' || unit[at - 1] == '\t';
+        if (!whole || !unit.sliced(at + name.size()).startsWith("=\"")) {
+            from = at + 1;
+            continue;
+        }
+        const qsizetype end = unit.indexOf('"', start);
+        unit.replace(start, (end < 0 ? unit.size() : end) - start, "*");
+        from = start + 1;
+    }
+}
+} // namespace
+
 QByteArray MaskPassword(QByteArrayView unit) {
-    if (GetAttributeView(unit, "Type") != QByteArrayView("OPEN")) return unit.toByteArray();
-    const qsizetype at = Find(unit, "Pass=\"");
-    if (at < 0) return unit.toByteArray();
-    const qsizetype start = at + 6;
-    const qsizetype end = unit.indexOf('"', start);
-    QByteArray out = unit.first(start).toByteArray();
-    out.append('*');
-    // An unterminated value is masked to the end.
-    if (end >= 0) out.append(unit.sliced(end));
+    QByteArray out = unit.toByteArray();
+    const QByteArrayView type = GetAttributeView(unit, "Type");
+    if (type == QByteArrayView("OPEN")) {
+        MaskAttribute(out, "Pass");
+    } else if (type == QByteArrayView("SETPASS")) {
+        MaskAttribute(out, "OldPass");
+        MaskAttribute(out, "Pass");
+    }
     return out;
 }
 

@@ -55,7 +55,8 @@ int GetIntAttribute(QByteArrayView unit, QByteArrayView name);
 QByteArray GetMarkedAttribute(QByteArrayView unit, QByteArrayView name);
 bool IsClosingUnit(QByteArrayView unit);
 
-// The unit as traces show it: an OPEN request's password replaced by "*".
+// The unit as traces show it: the password of an OPEN and both passwords of a
+// SETPASS replaced by "*".
 QByteArray MaskPassword(QByteArrayView unit);
 
 // Decimal integer with an optional sign, in the 32-bit range.

@@ -17,9 +17,9 @@ public:
     // text: the assembled element; unit: the raw unit it ends with.
     using THandler = std::function<void(const QByteArray& text, const QByteArray& unit)>;
 
-    static constexpr std::array<const char*, 20> kTypes = {
-        "CLOSE", "SYSINFO", "SHORT", "MEM",  "STATE", "STATES", "INF",    "LIVE",  "RING", "DIAL",
-        "CALL",  "PARK",    "HOLD",  "HIST", "ACC",   "LOG",    "SYSLED", "PARAM", "ME",   "DN"};
+    static constexpr std::array<const char*, 21> kTypes = {
+        "CLOSE", "SYSINFO", "SHORT", "MEM", "STATE", "STATES", "INF",   "LIVE", "RING", "DIAL",   "CALL",
+        "PARK",  "HOLD",    "HIST",  "ACC", "LOG",   "SYSLED", "PARAM", "ME",   "DN",   "SETPASS"};
 
     // The type's own handler, replaced (nullptr removes it). False when type
     // is not one of kTypes.

@@ -100,6 +100,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
     BindSettings();
+    BindPassword();
     CreatePrintCommand();
     CreatePhoneBook();
 

@@ -205,6 +205,8 @@ private:
     void OpenSettings();
     void ApplySettings(const TSettingsEdit& values);
     QList<TReservedKey> ReservedKeys() const;
+    // The line's password (main_form_password.cpp)
+    void BindPassword();
 
     // Key label printing (main_form_print.cpp)
     void CreateOutsideControl();

@@ -177,6 +177,16 @@ private slots:
         QTest::newRow("password masked")
             << false << QByteArray(R"(<req Type="OPEN" User="u" Pass="secret" Line="21" />)")
             << QStringList{R"(<req Type="OPEN" User="u" Pass="*" Line="21" />)"};
+        QTest::newRow("both passwords of SETPASS masked")
+            << false
+            << QByteArray(R"(<req Type="SETPASS" Handle="3" Act="SET" OldPass="old1" Pass="new2" />)")
+            << QStringList{R"(<req Type="SETPASS" Handle="3" Act="SET" OldPass="*" Pass="*" />)"};
+        QTest::newRow("empty old password still masked")
+            << false << QByteArray(R"(<req Type="SETPASS" Handle="3" Act="SET" OldPass="" Pass="Pass=x" />)")
+            << QStringList{R"(<req Type="SETPASS" Handle="3" Act="SET" OldPass="*" Pass="*" />)"};
+        QTest::newRow("unterminated password masked to the end")
+            << false << QByteArray("<req Type=\"SETPASS\" OldPass=\"a\" Pass=\"secr")
+            << QStringList{"<req Type=\"SETPASS\" OldPass=\"*\" Pass=\"*"};
         QTest::newRow("only OPEN is masked") << false << QByteArray(R"(<req Type="X" Pass="p" />)")
                                              << QStringList{R"(<req Type="X" Pass="p" />)"};
         QTest::newRow("live hidden") << false << QByteArray(R"(<req Type="LIVE" Handle="7" />)")
