@@ -3,6 +3,7 @@
 // answers), building the index, opening, the first look-up after another
 // program wrote, memory, and a post into the numbers data set. Ratios to a
 // baseline measured in the same run are printed at the end.
+#include "../support/phone_book_tables.h"
 #include "phonebook/number_index.h"
 #include "phonebook/phone_book.h"
 
@@ -30,37 +31,6 @@ qint64 Resident() {
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = f.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
-
-// Writes a table of records made by fill(buffer, i) in one go.
-template <typename F> void WriteTable(const QString& path, TPhoneBook::TTableId id, int count, F fill) {
-    TDbfTable::Create(path, TPhoneBook::FieldsOf(id), nullptr);
-    TDbfTable t;
-    t.Open(path, nullptr);
-    QByteArray bytes;
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        bytes = f.readAll();
-    }
-    bytes.chop(1); // the end mark
-    bytes.reserve(bytes.size() + qsizetype(count) * t.RecordLength() + 1);
-    for (int i = 0; i < count; ++i) {
-        TDbfRecordBuffer b = t.BlankRecord();
-        fill(t, b, i);
-        bytes += b.bytes;
-    }
-    bytes += char(0x1A);
-    for (int k = 0; k < 4; ++k)
-        bytes[4 + k] = char((quint32(count) >> (8 * k)) & 0xFF);
-    t.Close();
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-
-void Set(const TDbfTable& t, TDbfRecordBuffer& b, const char16_t* field, const QVariant& v) {
-    t.SetBufferValue(b, t.FieldIndex(field), v);
 }
 
 struct TBook {

@@ -5,6 +5,7 @@
 // spends before the next event). Sorting and searching are set against a
 // baseline doing the same job on keys prepared beforehand, both checked to
 // give the same answer. The 16 ms of a frame is the budget of every step.
+#include "../support/phone_book_tables.h"
 #include "../support/widget_main.h"
 #include "phonebook/phone_book.h"
 #include "phonebook_ui/dbf_form.h"
@@ -25,34 +26,6 @@
 namespace {
 
 constexpr int kFirms = 100000, kRepres = 10000, kContacts = 100000, kNums = 1000000;
-
-template <typename F> void WriteTable(const QString& path, TPhoneBook::TTableId id, int count, F fill) {
-    TDbfTable::Create(path, TPhoneBook::FieldsOf(id), nullptr);
-    TDbfTable t;
-    t.Open(path, nullptr);
-    QFile in(path);
-    in.open(QIODevice::ReadOnly);
-    QByteArray bytes = in.readAll();
-    in.close();
-    bytes.chop(1);
-    bytes.reserve(bytes.size() + qsizetype(count) * t.RecordLength() + 1);
-    for (int i = 0; i < count; ++i) {
-        TDbfRecordBuffer b = t.BlankRecord();
-        fill(t, b, i);
-        bytes += b.bytes;
-    }
-    bytes += char(0x1A);
-    for (int k = 0; k < 4; ++k)
-        bytes[4 + k] = char((quint32(count) >> (8 * k)) & 0xFF);
-    t.Close();
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(bytes);
-}
-
-void Set(const TDbfTable& t, TDbfRecordBuffer& b, const char16_t* field, const QVariant& v) {
-    t.SetBufferValue(b, t.FieldIndex(field), v);
-}
 
 const char* const kWords[] = {"Alfa", "Bravo", "Delta", "Echo",   "Hotel",
                               "Kilo", "Lima",  "Oscar", "Sierra", "Tango"};
