@@ -67,7 +67,8 @@ TSkin::TSkin(QWidget* face, int slot, QLabel* fg, QLabel* bg, const QString& ini
     codeOffset_ = ini.ReadInteger(kSkin, QStringLiteral("Off"), 0);
     left_ = ClampPos(ini.ReadInteger(kSkin, QStringLiteral("Left"), 0));
     folders_ = TSkinFolders::ForHome(home_, installFolder, dataFolder);
-    if (!folders_.PrepareUserCopy()) folders_.RefreshUserCopy();
+    // The slots share one skins folder (one Home key): the first one made sets up its user copy.
+    if (slot == 0 && !folders_.PrepareUserCopy()) folders_.RefreshUserCopy();
     bg_->setGeometry(left_, 0, 0, 0);
     if (fg_) fg_->hide();
     timer_ = new QTimer(this);
