@@ -48,7 +48,7 @@ private slots:
     void headerLayout();
     void tableWithoutMemoHasNoMemoFile();
     void failedCreateLeavesNoMemoFile();
-    void memoRewriteReusesBlocksWhenItFits();
+    void memoRewriteLeavesTheCommittedTextWhole();
     void hugeNextFreeBlockIsNotTrusted();
     void deleteFlagInPlace();
     void damagedFilesKeepReadableRecords_data();
@@ -146,24 +146,33 @@ void TestDbfTable::failedCreateLeavesNoMemoFile() {
     QVERIFY(!QFile::exists(Path("blocked.fpt")));
 }
 
-void TestDbfTable::memoRewriteReusesBlocksWhenItFits() {
+// The record is what commits a write: a new memo text goes to new blocks,
+// so a writer killed between the memo and the record leaves the committed
+// record with its old text whole.
+void TestDbfTable::memoRewriteLeavesTheCommittedTextWhole() {
     const QString path = Path("memo.dbf");
     QVERIFY(TDbfTable::Create(path, AllTypes(), nullptr));
     TDbfTable t;
     QVERIFY(t.Open(path, nullptr));
-    AppendRow(t, 1, QStringLiteral("a"), QString(100, u'x')); // blocks 8, 9
+    const QString first(100, u'x');
+    AppendRow(t, 1, QStringLiteral("a"), first); // blocks 8, 9
     const int memoField = t.FieldIndex(u"MEMO");
-    auto rewrite = [&](const QString& text) {
-        TDbfRecordBuffer b = t.Record(0);
-        t.SetBufferValue(b, memoField, text);
-        QVERIFY(t.Update(0, b, nullptr));
-    };
-    rewrite(QString(50, u'y'));
     QCOMPARE(t.Raw(0, memoField), QByteArrayView("         8"));
-    rewrite(QString(300, u'z'));
+    const QByteArray committedRecord = ReadFile(path);
+    TDbfRecordBuffer b = t.Record(0);
+    t.SetBufferValue(b, memoField, QString(50, u'y')); // would fit the old blocks
+    QVERIFY(t.Update(0, b, nullptr));
     QCOMPARE(t.Raw(0, memoField), QByteArrayView("        10"));
-    rewrite(QString());
-    QVERIFY(!t.Value(0, memoField).toString().size());
+
+    // Killed after the memo, before the record: the old record comes back.
+    QVERIFY(WriteFile(path, committedRecord));
+    TDbfTable killed;
+    QVERIFY(killed.Open(path, nullptr));
+    QCOMPARE(killed.Value(0, memoField).toString(), first);
+
+    b = killed.Record(0);
+    killed.SetBufferValue(b, memoField, QString());
+    QVERIFY(killed.Update(0, b, nullptr));
     TDbfTable again;
     QVERIFY(again.Open(path, nullptr));
     QCOMPARE(again.Value(0, memoField).toString(), QString());

@@ -510,7 +510,7 @@ bool TDbfTable::WriteMemos(TDbfRecordBuffer& buffer, const TDbfRecordBuffer* old
                 SetError(error, QStringLiteral("the table has no memo file"));
                 return false;
             }
-            if (!memo_.Write(codePage_.Encode(*it), oldBlock, &block, error)) return false;
+            if (!memo_.Write(codePage_.Encode(*it), &block, error)) return false;
         }
         f.EncodeMemoBlock(block, raw);
     }

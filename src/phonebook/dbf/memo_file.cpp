@@ -121,52 +121,35 @@ QByteArray TMemoFile::Read(quint32 block) const {
     return QByteArray(p + 8, qsizetype(qMin(length, available)));
 }
 
-bool TMemoFile::Write(const QByteArray& data, quint32 oldBlock, quint32* block, QString* error) {
+bool TMemoFile::Write(const QByteArray& data, quint32* block, QString* error) {
     *block = 0;
     if (data.isEmpty()) return true;
     if (!file_.Writable()) {
         if (error) *error = QStringLiteral("the memo file is read-only");
         return false;
     }
+    // Always new blocks at the end, never over the old text: the record that
+    // points at the old text stays whole until the new record is written.
     const quint64 need = (8 + quint64(data.size()) + blockSize_ - 1) / quint64(blockSize_);
-    quint32 target = 0;
-    bool append = true;
-    if (oldBlock) {
-        const quint64 offset = quint64(oldBlock) * quint64(blockSize_);
-        if (offset >= kHeaderSize && offset + 8 <= quint64(bytes_.size())) {
-            const quint64 oldLength = BigEndian32(bytes_.constData() + offset + 4);
-            const quint64 had = (8 + oldLength + blockSize_ - 1) / quint64(blockSize_);
-            const quint64 end = offset + had * quint64(blockSize_);
-            // Reuse only blocks that lie wholly inside the file and before the next free one.
-            if (need <= had && end <= quint64(NextFree()) * quint64(blockSize_)) {
-                target = oldBlock;
-                append = false;
-            }
-        }
-    }
-    if (append) {
-        target = NextFree();
-        if (quint64(target) + need > 0xFFFFFFFFu) {
-            if (error) *error = QStringLiteral("the memo file is full");
-            return false;
-        }
+    const quint32 target = NextFree();
+    if (quint64(target) + need > 0xFFFFFFFFu) {
+        if (error) *error = QStringLiteral("the memo file is full");
+        return false;
     }
     QByteArray out = BigEndianBytes(1) + BigEndianBytes(quint32(data.size())) + data;
-    if (append) out.append(QByteArray(qsizetype(need * quint64(blockSize_)) - out.size(), '\0'));
+    out.append(QByteArray(qsizetype(need * quint64(blockSize_)) - out.size(), '\0'));
     const qint64 offset = qint64(target) * blockSize_;
     if (!file_.WriteAt(offset, out)) {
         if (error) *error = file_.ErrorText();
         return false;
     }
-    if (append) {
-        const QByteArray next = BigEndianBytes(quint32(target + need));
-        if (!file_.WriteAt(0, next)) {
-            if (error) *error = file_.ErrorText();
-            return false;
-        }
-        if (bytes_.size() < offset) bytes_.append(QByteArray(offset - bytes_.size(), '\0'));
-        bytes_.replace(0, 4, next);
+    const QByteArray next = BigEndianBytes(quint32(target + need));
+    if (!file_.WriteAt(0, next)) {
+        if (error) *error = file_.ErrorText();
+        return false;
     }
+    if (bytes_.size() < offset) bytes_.append(QByteArray(offset - bytes_.size(), '\0'));
+    bytes_.replace(0, 4, next);
     if (bytes_.size() < offset + out.size()) bytes_.resize(offset + out.size());
     bytes_.replace(offset, out.size(), out);
     stamp_ = file_.Stamp();

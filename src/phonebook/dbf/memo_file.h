@@ -39,9 +39,9 @@ public:
     QByteArray Read(quint32 block) const;
     // Whether the memo at block lies wholly inside the file.
     bool Holds(quint32 block) const;
-    // Stores data over the old memo's blocks when it fits there, else at the
-    // next free block. *block is 0 for empty data.
-    bool Write(const QByteArray& data, quint32 oldBlock, quint32* block, QString* error);
+    // Stores data at the next free block (never over an old memo, which a
+    // committed record may still point at). *block is 0 for empty data.
+    bool Write(const QByteArray& data, quint32* block, QString* error);
 
 private:
     bool Load(QString* error);
