@@ -60,21 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < length; ++i)
         text[i] = char('a' + i % 26);
     quint32 written = 0;
-    if (!file.Write(text, blocks[0], &written, nullptr)) return 0;
+    if (!file.Write(text, &written, nullptr)) return 0;
     Check(file.Read(written) == text && (text.isEmpty() || file.Holds(written)));
     // What the file holds now is what was written: read it anew.
     TMemoFile again;
     Check(again.Open(path, nullptr));
     Check(again.Read(written) == text);
-    // Other memos that lay wholly in the file before stay, unless the new
-    // text went over their blocks (a damaged file may overlap memos).
-    const quint64 from = quint64(written) * quint64(BlockSize(bytes));
-    const quint64 to = from + 8 + quint64(text.size());
-    for (int i = 1; i < 4; ++i) {
-        if (!memory.Holds(blocks[i])) continue;
-        const quint64 start = quint64(blocks[i]) * quint64(BlockSize(bytes));
-        const quint64 end = start + 8 + quint64(before[i].size());
-        if (text.isEmpty() || end <= from || start >= to) Check(again.Read(blocks[i]) == before[i]);
-    }
+    // New text goes past the end: every memo that lay wholly in the file stays.
+    for (int i = 0; i < 4; ++i)
+        if (memory.Holds(blocks[i])) Check(again.Read(blocks[i]) == before[i]);
     return 0;
 }
