@@ -18,6 +18,7 @@
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
+#include "shell/main_form_records.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
 #include "shell/outside_control.h"
@@ -95,6 +96,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     new TMainKeys(this);                 // the key menus of the face
     shorts_ = new TMainShorts(this);
     queues_ = new TMainQueues(this);
+    records_ = new TMainRecords(this);
     forwarding_ = new TMainForwarding(this);
     CreateOutsideControl();
     CreateTrayPopup();
@@ -121,6 +123,7 @@ TFMain::~TFMain() {
     delete std::exchange(forwarding_, nullptr); // its dialog reads the terminal
     delete std::exchange(shorts_, nullptr);
     delete std::exchange(queues_, nullptr);      // its lists read the terminal
+    delete std::exchange(records_, nullptr);     // writes the windows' settings
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows
     delete std::exchange(outside_, nullptr);     // reads the session and the terminal
     delete std::exchange(terminal_, nullptr);    // saves the terminal type
@@ -360,6 +363,7 @@ void TFMain::UpdateControls() {
 
 void TFMain::CreateSessionWindows() {
     if (sessionWindows_) return;
+    records_->CreateWindows();
     queues_->CreateWindows();
     sessionWindows_ = true;
     shorts_->CreateWindows();
@@ -368,6 +372,7 @@ void TFMain::CreateSessionWindows() {
 void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
     sessionWindows_ = false;
+    records_->DestroyWindows();
     shorts_->DestroyWindows();
     queues_->DestroyWindows();
 }

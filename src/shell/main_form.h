@@ -35,6 +35,7 @@ class TMainForwarding;
 class TMainPhoneBook;
 class TMainShorts;
 class TMainQueues;
+class TMainRecords;
 class TMainTerminal;
 class TNLS;
 class TOutsideControl;
@@ -77,6 +78,7 @@ public:
     const TSession& Session() const { return *session_; }
     TMainTerminal& Terminal() { return *terminal_; }
     TMainQueues& Queues() { return *queues_; }
+    TMainRecords& Records() { return *records_; }
     TFaceController& Face() { return *faceCtl_; }
     TNLS& Nls() { return *nls_; }
     QString StatusText(int panel) const;
@@ -147,6 +149,7 @@ private:
     friend class TMainTerminal;
     friend class TMainShorts;
     friend class TMainQueues;
+    friend class TMainRecords;
     friend class TMainForwarding;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
@@ -247,6 +250,7 @@ private:
     TMainTerminal* terminal_ = nullptr;
     TMainShorts* shorts_ = nullptr;         // the short numbers (main_form_shorts.cpp)
     TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
+    TMainRecords* records_ = nullptr;       // the record windows (main_form_records.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
     TOutsideControl* outside_ = nullptr;
     TFHelp* help_ = nullptr;
