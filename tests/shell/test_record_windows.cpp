@@ -1,0 +1,174 @@
+#include "link/codec.h"
+#include "link/session.h"
+#include "pbx_sim.h"
+#include "platform/ini_file.h"
+#include "records/record_window.h"
+#include "records_ui/record_forms.h"
+#include "shell/main_form.h"
+#include "shell/main_form_records.h"
+#include "shell/main_form_terminal.h"
+#include "support/program_fixture.h"
+#include "terminal/terminal_session.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// The record windows through the program and the stand-in exchange, logged
+// in as line 21 of the demo scenario.
+class TestRecordWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TProgramFixture> fx;
+
+    TFMain& Main() const { return fx->Main(); }
+    TTerminalSession& Term() const { return *fx->Main().Terminal().Session; }
+    TMainRecords& Records() const { return fx->Main().Records(); }
+    void Login() {
+        fx->Start();
+        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_VERIFY(Term().Pbx.Line.KeyCount > 0);
+    }
+    template <class T> T* Child(QWidget* w, const char* name) const {
+        T* c = w->findChild<T*>(QLatin1String(name));
+        if (!c) qWarning("no %s", name);
+        return c;
+    }
+    static QString Cell(TFRecords* w, int row, const char* id) {
+        const int column = w->Rules().ColumnOf(QLatin1String(id));
+        return w->StringGrid1->model()->index(row, column).data().toString();
+    }
+    static int RowOf(TFRecords* w, const char* id, const QString& text) {
+        for (int r = 0; r < w->StringGrid1->model()->rowCount(); ++r)
+            if (Cell(w, r, id) == text) return r;
+        return -1;
+    }
+    static int CurrentRow(TFRecords* w) { return w->StringGrid1->currentIndex().row(); }
+    void ClickRow(TFRecords* w, int row) {
+        QTableView* grid = w->StringGrid1;
+        grid->scrollTo(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 0)).center());
+    }
+    QList<QByteArray> Sets(const QByteArray& type) const {
+        QList<QByteArray> out;
+        for (const QByteArray& r : fx->Requests(type))
+            if (Veld::GetAttributeView(r, "Act") == "SET") out << r;
+        return out;
+    }
+
+private slots:
+    void init() { fx = std::make_unique<TProgramFixture>(); }
+    void cleanup() { fx.reset(); }
+
+    // The tool button shows the history filled from the exchange's list, the
+    // last call selected; a call that ends joins it by CHG, and the
+    // selection follows; dialling back dials each number by its own kind.
+    void history_from_the_tool_bar() {
+        Login();
+        TFHist* hist = Records().History();
+        QVERIFY(hist && FHist == hist && !hist->isVisible());
+        auto* button = Main().findChild<QToolButton*>(QStringLiteral("SpeedButtonHist"));
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(hist));
+        QTRY_VERIFY(button->isChecked());
+        // The line's eight seeded calls, the oldest first, each row asked for once.
+        QTRY_COMPARE(hist->StringGrid1->model()->rowCount(), 8);
+        QTRY_COMPARE(Cell(hist, 7, "10207"), QString("22"));
+        QCOMPARE(Cell(hist, 0, "10207"), QString("0775123456"));
+        QCOMPARE(CurrentRow(hist), 7);
+        QTRY_COMPARE(Cell(hist, 0, "10200"), QString("1"));
+        QList<QByteArray> recs;
+        for (const QByteArray& r : fx->Requests("HIST"))
+            if (Veld::GetAttributeView(r, "Act") == "REC") recs << Veld::GetAttribute(r, "RecNo");
+        QCOMPARE(recs.size(), QSet<QByteArray>(recs.begin(), recs.end()).size());
+        QVERIFY(Sets("HIST").first().contains("Filter=\"(LINE='21')\" Order=\"\""));
+
+        // A finished call: CHG, the new row below, the selection on it.
+        QCOMPARE(fx->Exchange().Command("ring 21 0257000111 \"Beta\""), QString("ringing 21"));
+        QTRY_COMPARE(Term().View.CallState, QString("RNG"));
+        Term().SendAll(Term().Commands.SendSpeaker(-1));
+        QTRY_COMPARE(Term().View.CallState, QString("CAL"));
+        QCOMPARE(fx->Exchange().Command("hangup"), QString("hung up 1"));
+        QTRY_COMPARE(hist->StringGrid1->model()->rowCount(), 9);
+        QTRY_COMPARE(Cell(hist, 8, "10207"), QString("0257000111"));
+        QCOMPARE(CurrentRow(hist), 8);
+
+        // Dialling back: an internal line as it is, an outside number with the prefix.
+        auto* dial = Child<QToolButton>(hist, "SpeedButtonDialFirm");
+        QVERIFY(dial && dial->isEnabled());
+        const struct {
+            const char* number;
+            QString sent;
+        } calls[] = {{"22", QStringLiteral("22")}, {"0775123456", QStringLiteral("00775123456")}};
+        for (const auto& call : calls) {
+            const int row = RowOf(hist, "10207", QLatin1String(call.number));
+            QVERIFY(row >= 0);
+            ClickRow(hist, row);
+            QCOMPARE(CurrentRow(hist), row);
+            const qsizetype before = fx->Requests("COMM").size();
+            QTest::mouseClick(dial, Qt::LeftButton);
+            QTRY_VERIFY(fx->Requests("COMM").size() > before);
+            QCOMPARE(Veld::GetAttribute(fx->Requests("COMM").last(), "Num"), call.sent.toLatin1());
+        }
+    }
+
+    // The tool bar's buttons choose anew, a header click orders; closing the
+    // session writes the settings without the order's mark and frees the windows.
+    void filters_and_settings_through_the_program() {
+        Login();
+        TFHist* hist = Records().History();
+        hist->show();
+        QTRY_COMPARE(hist->StringGrid1->model()->rowCount(), 8);
+        QTest::mouseClick(Child<QToolButton>(hist, "SpeedButtonIn"), Qt::LeftButton);
+        QTest::mouseClick(Child<QToolButton>(hist, "SpeedButtonWeek"), Qt::LeftButton);
+        // Today's three calls, one of them outgoing; the last week adds none incoming.
+        QTRY_VERIFY(
+            Sets("HIST").last().contains("Filter=\"(WAY LIKE 'IN%') and (LINE='21') and (DATUM BETWEEN"));
+        QTRY_COMPARE(hist->StringGrid1->model()->rowCount(), 3);
+        QTest::mouseClick(Child<QToolButton>(hist, "SpeedButtonWeek"), Qt::LeftButton);
+        QTRY_COMPARE(hist->StringGrid1->model()->rowCount(), 5);
+        QHeaderView* header = hist->StringGrid1->horizontalHeader();
+        const int cid = hist->Rules().ColumnOf(QStringLiteral("10207"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(cid) + 5, header->height() / 2));
+        QTRY_VERIFY(Sets("HIST").last().contains("Order=\"SOO_Line\""));
+        QVERIFY(hist->StringGrid1->model()->headerData(cid, Qt::Horizontal).toString().endsWith(" ^"));
+        QTRY_COMPARE(Cell(hist, 0, "10207"), QString("0601234567"));
+
+        // The accounts: own line first, and it can be switched off.
+        TFAcc* acc = Records().Accounts();
+        Main().findChild<QAction*>(QStringLiteral("MenuAcc"))->trigger();
+        QVERIFY(acc->isVisible());
+        QTRY_COMPARE(acc->StringGrid1->model()->rowCount(), 3);
+        QTRY_COMPARE(Cell(acc, 2, "10406"), QString("0257000111"));
+        QCOMPARE(Veld::GetAttribute(Sets("ACC").first(), "Filter"), QByteArray("(LINE='21')"));
+        auto* my = Child<QToolButton>(acc, "SpeedButtonMy");
+        QVERIFY(my && my->isVisible() && my->isChecked());
+        QTest::mouseClick(my, Qt::LeftButton);
+        QTRY_COMPARE(Veld::GetAttribute(Sets("ACC").last(), "Filter"), QByteArray());
+
+        // The log, filled as the exchange keeps it.
+        TFLog* log = Records().Log();
+        Main().findChild<QAction*>(QStringLiteral("MenuLog"))->trigger();
+        QTRY_VERIFY(RowOf(log, "10303", "Exchange started") >= 0);
+        QCOMPARE(Cell(log, 0, "10303"), QString("Forwarding of line 21 changed"));
+
+        Main().Session().Close();
+        QTRY_VERIFY(!Main().Session().IsOpen());
+        QTRY_VERIFY(!Records().History() && !FHist && !FAcc && !FLog);
+        TIniFile ini(fx->IniFile());
+        QCOMPARE(ini.ReadString("Hist", "In", {}), QString("1"));
+        QCOMPARE(ini.ReadString("Hist", "Week", {}), QString("0"));
+        QCOMPARE(ini.ReadString("Hist-List", "10207", {}), QString("SOO_Line,100,Cid"));
+        QVERIFY(!ini.ToBytes().contains(" ^"));
+        QCOMPARE(ini.ReadSection("Log-List"), (QStringList{"10300", "10301", "10302", "10303"}));
+    }
+};
+
+QTEST_MAIN(TestRecordWindows)
+#include "test_record_windows.moc"
