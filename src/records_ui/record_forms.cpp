@@ -286,14 +286,14 @@ TFHist::TFHist(TRecordWindow& rules, QWidget* parent) : TFRecords(rules, parent)
         Rules().SetDirection(down < 0 ? TDirection::All : kWays[down]);
     });
     bar_->addSpacing(6);
-    AddOwnLineButton(0);
+    AddOwnLineButton(8713);
     AddDateButtons();
     bar_->addSpacing(6);
     AddDialButton();
     SpeedButtonHangRepre = Button("SpeedButtonHangRepre", 1005, QStringLiteral("\u2706"), "Speaker", false);
     connect(SpeedButtonHangRepre, &QToolButton::clicked, this, &TFHist::speakerRequested);
     bar_->addSpacing(6);
-    SpeedButtonSet = Button("SpeedButtonSet", 0, QStringLiteral("\u266B"), "Recordings", false);
+    SpeedButtonSet = Button("SpeedButtonSet", 8712, QStringLiteral("\u266B"), "Recordings", false);
     connect(SpeedButtonSet, &QToolButton::clicked, this, &TFHist::recordingsSettingsRequested);
     RecordingsArea = new QWidget(this);
     RecordingsArea->setObjectName(QStringLiteral("RecordingsArea"));
