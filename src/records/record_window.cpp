@@ -225,8 +225,9 @@ QString TRecordWindow::CellText(int column, const QByteArray& record) const {
     const TColumnDef& c = columns_[column];
     const QString value = Veld::GetTextAttribute(record, c.RecordAttribute());
     if (c.IsLookup()) return LookupName && !value.isEmpty() ? LookupName(value) : value;
-    // Version 2 sends the year first; the history shows the day first.
-    if (c.Attribute == "Date" && versionTwo_ && Kind() == TRecordList::Hist && value.size() == 8)
+    // Version 2 sends the year first; every window shows the day first, so a
+    // date never reads as another one.
+    if (c.Attribute == "Date" && versionTwo_ && value.size() == 8)
         return value.mid(6, 2) + value.mid(2, 4) + value.left(2);
     return value;
 }

@@ -71,8 +71,11 @@ TFRecords::TFRecords(TRecordWindow& rules, QWidget* parent) : QWidget(parent, Qt
     root->addWidget(StringGrid1);
 
     TRecordList& list = rules.List();
+    // The settings keep widths in pixels of the designer's 8 pt font, whose
+    // characters are about 5 pixels wide; the grid's font may be wider.
+    scale_ = qMax(1.0, StringGrid1->fontMetrics().averageCharWidth() / 5.0);
     connect(header, &QHeaderView::sectionResized, this,
-            [this](int column, int, int size) { rules_.SetWidth(column, size); });
+            [this](int column, int, int size) { rules_.SetWidth(column, qRound(size / scale_)); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { rules_.HeaderClicked(column); });
     connect(&rules, &TRecordWindow::columnsChanged, this, &TFRecords::ApplyColumns);
     connect(StringGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFRecords::ScheduleShownRows);
@@ -168,7 +171,7 @@ void TFRecords::ApplyColumns() {
     QHeaderView* header = StringGrid1->horizontalHeader();
     for (int i = 0; i < columns.size(); ++i) {
         const QSignalBlocker quiet(header);
-        header->resizeSection(i, columns[i].Width);
+        header->resizeSection(i, qRound(columns[i].Width * scale_));
     }
     ScheduleShownRows();
 }

@@ -68,6 +68,7 @@ private:
     void ScheduleShownRows();
     void FollowCurrent(int row);
     TRecordWindow& rules_;
+    double scale_ = 1.0; // shown widths per width in the settings
     bool shownOnce_ = false;
     bool reportPending_ = false;
     int previousClickRow_ = -1;

@@ -317,9 +317,12 @@ private slots:
         QTest::newRow("malformed date as it came")
             << TRecordList::Hist << QByteArray("2.1") << false << QByteArray("Date=\"8.12.31\"")
             << QByteArray("10201") << "8.12.31";
-        QTest::newRow("accounts date as it came")
+        QTest::newRow("accounts date, version 2")
             << TRecordList::Acc << QByteArray("2.1") << false << QByteArray("Date=\"08.12.31\"")
-            << QByteArray("10401") << "08.12.31";
+            << QByteArray("10401") << "31.12.08";
+        QTest::newRow("log date, version 2")
+            << TRecordList::Log << QByteArray("2.1") << false << QByteArray("Date=\"08.12.31\"")
+            << QByteArray("10301") << "31.12.08";
         QTest::newRow("name from the phone book")
             << TRecordList::Hist << QByteArray("1.0") << true << QByteArray("SOO_Line=\"0601234567\"")
             << QByteArray("10208") << "Alice(Alpha)";
