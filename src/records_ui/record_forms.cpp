@@ -71,9 +71,11 @@ TFRecords::TFRecords(TRecordWindow& rules, QWidget* parent) : QWidget(parent, Qt
     root->addWidget(StringGrid1);
 
     TRecordList& list = rules.List();
-    // The settings keep widths in pixels of the designer's 8 pt font, whose
-    // characters are about 5 pixels wide; the grid's font may be wider.
-    scale_ = qMax(1.0, StringGrid1->fontMetrics().averageCharWidth() / 5.0);
+    // The settings keep widths in pixels of the designer's small font, in
+    // which the Time column's 50 pixels just hold a time; the grid's font
+    // and cell margins may be wider.
+    scale_ =
+        qMax(1.0, (StringGrid1->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12) / 50.0);
     connect(header, &QHeaderView::sectionResized, this,
             [this](int column, int, int size) { rules_.SetWidth(column, qRound(size / scale_)); });
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { rules_.HeaderClicked(column); });
@@ -302,7 +304,7 @@ TFHist::TFHist(TRecordWindow& rules, QWidget* parent) : TFRecords(rules, parent)
     RecordingsArea->setObjectName(QStringLiteral("RecordingsArea"));
     bar_->addWidget(RecordingsArea);
     RecordingsArea->setVisible(rules.Settings().Wav);
-    Finish("FHist", 8710, "History", {780, 300});
+    Finish("FHist", 8710, "History", {900, 300});
 }
 
 TFHist::~TFHist() {
@@ -320,7 +322,7 @@ TFAcc::TFAcc(TRecordWindow& rules, QWidget* parent) : TFRecords(rules, parent) {
     AddDateButtons();
     bar_->addSpacing(6);
     AddDialButton();
-    Finish("FAcc", 30100, "Account", {560, 260});
+    Finish("FAcc", 30100, "Account", {640, 260});
 }
 
 TFAcc::~TFAcc() {
@@ -333,7 +335,7 @@ TFLog::TFLog(TRecordWindow& rules, QWidget* parent) : TFRecords(rules, parent) {
     // The log's date buttons carry no text numbers of their own.
     for (QToolButton* b : {SpeedButtonDay, SpeedButtonWeek, SpeedButtonMonth})
         SetTag(b, 0);
-    Finish("FLog", 8711, "Log", {520, 260});
+    Finish("FLog", 8711, "Log", {600, 260});
 }
 
 TFLog::~TFLog() {
