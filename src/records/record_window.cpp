@@ -111,6 +111,19 @@ void TRecordWindow::SetRecordings(bool on) {
     ApplyColumns();
 }
 
+void TRecordWindow::ApplyRecordingSettings(const TRecordWindowSettings& s) {
+    if (Kind() != TRecordList::Hist) return;
+    settings_.WavPath = s.WavPath;
+    settings_.WavExt = s.WavExt;
+    settings_.TxtPath = s.TxtPath;
+    settings_.TxtExt = s.TxtExt;
+    settings_.RecYear = s.RecYear;
+    settings_.RecMonth = s.RecMonth;
+    settings_.RecWeek = s.RecWeek;
+    settings_.RecDay = s.RecDay;
+    SetRecordings(s.Wav);
+}
+
 void TRecordWindow::ApplyColumns() {
     QByteArrayList attributes;
     for (const TColumnDef& c : columns_)

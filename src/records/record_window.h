@@ -58,6 +58,9 @@ public:
     const TRecordWindowSettings& Settings() const { return settings_; }
     // History: recordings on or off; the Wav column comes and goes with them.
     void SetRecordings(bool on);
+    // History: the recordings' settings as their dialog confirmed them (Wav,
+    // the folders and their layout); the Wav column follows.
+    void ApplyRecordingSettings(const TRecordWindowSettings& s);
 
     // The phone book's name of a number ("Contact(Firm)"), or empty; unset: no
     // phone book, the number itself is shown.

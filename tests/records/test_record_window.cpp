@@ -387,6 +387,14 @@ private slots:
         QCOMPARE(f.list.columnCount(), 12);
         f.rules.SetRecordings(true);
         QCOMPARE(f.rules.Columns().last().Width, 140);
+        // The recordings' dialog: the folders kept, Wav off takes the column away.
+        TRecordWindowSettings s;
+        s.WavPath = QStringLiteral("rec");
+        s.RecYear = s.RecDay = true;
+        f.rules.ApplyRecordingSettings(s);
+        QCOMPARE(f.rules.ColumnOf("10212"), -1);
+        QCOMPARE(f.rules.Settings().WavPath, QString("rec"));
+        QVERIFY(f.rules.Settings().RecDay && !f.rules.Settings().Wav);
     }
 
     // What a window writes back on close, and what it never writes.

@@ -1,6 +1,10 @@
 #include "link/codec.h"
 #include "link/session.h"
 #include "pbx_sim.h"
+#include "phonebook/phonebook_fixture.h"
+#include "phonebook_ui/dbf_dialogs.h"
+#include "phonebook_ui/dbf_form.h"
+#include "phonebook_ui/phone_book_browser.h"
 #include "platform/ini_file.h"
 #include "records/record_window.h"
 #include "records_ui/record_forms.h"
@@ -11,7 +15,9 @@
 #include "terminal/terminal_session.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -167,6 +173,50 @@ private slots:
         QCOMPARE(ini.ReadString("Hist-List", "10207", {}), QString("SOO_Line,100,Cid"));
         QVERIFY(!ini.ToBytes().contains(" ^"));
         QCOMPARE(ini.ReadSection("Log-List"), (QStringList{"10300", "10301", "10302", "10303"}));
+    }
+
+    // With the local phone book: the Name column names the callers it
+    // knows; a click finds a caller in the phone book without showing it, a
+    // double click shows it and makes the entry of a caller it lacks.
+    void phone_book_links() {
+        {
+            TPhoneBook book;
+            QVERIFY(book.OpenTables(QFileInfo(fx->IniFile()).path() + "/Dbf"));
+            QVERIFY(Fixture::AddNum(book, Fixture::AddFirm(book, "Alpha s.r.o."), 0, "T", "0601 234 567"));
+            Fixture::AddFirm(book, "Beta Trading");
+        }
+        TProgramOptions o;
+        o.extraIni = "[Main]\nLocalDBF=1\n";
+        fx->Start(o);
+        QTRY_VERIFY(Main().Session().IsOpen());
+        TFDbf* phoneBook = Main().PhoneBookWindow();
+        QTRY_VERIFY(phoneBook->Browser().Open());
+        TFHist* hist = Records().History();
+        hist->show();
+        QVERIFY(QTest::qWaitForWindowExposed(hist));
+        QTRY_COMPARE(Cell(hist, 7, "10207"), QString("22"));
+        const int alpha = RowOf(hist, "10207", "0601234567");
+        const int unknown = RowOf(hist, "10207", "0775123456");
+        QVERIFY(alpha >= 0 && unknown >= 0);
+        QCOMPARE(Cell(hist, alpha, "10208"), QString("Alpha s.r.o."));
+        QCOMPARE(Cell(hist, unknown, "10208"), QString());
+
+        phoneBook->Browser().FirmClicked(1); // another firm than the caller's
+        ClickRow(hist, alpha);
+        QTRY_COMPARE(phoneBook->Browser().CurrentFirmName, QString("Alpha s.r.o."));
+        QVERIFY(!phoneBook->isVisible());
+
+        fx->Answer("TFDbfFR", [](QWidget* w) { static_cast<TFDbfFR*>(w)->BitBtnOK->click(); });
+        fx->Answer("TFDbfNum", [](QWidget* w) { static_cast<TFDbfNum*>(w)->BitBtnOK->click(); });
+        QTableView* grid = hist->StringGrid1;
+        const QPoint at = grid->visualRect(grid->model()->index(unknown, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(phoneBook->isVisible());
+        QTRY_VERIFY(!fx->AnswersLeft() && !QApplication::activeModalWidget());
+        QCOMPARE(fx->DialogsSeen, (QStringList{"TFDbfFR", "TFDbfNum"}));
+        QTRY_COMPARE(phoneBook->Browser().CurrentNumber(), QString("0775123456"));
+        QVERIFY(!Main().Terminal().PhoneBook().LookupName("0775123456", QString(), "(").isEmpty());
     }
 };
 
