@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QTimer>
 #include <QToolButton>
 
 // One window with its list, its rules and its subscription.
@@ -121,7 +122,9 @@ void TMainRecords::CreateWindows() {
     form_->buttonWindows_[form_->logButton_] = log_.data();
     for (TPart* p : std::as_const(parts_)) {
         Connect(p->Window);
-        p->Rules->RequestSelection();
+        // The first selection right after the session's start batch, which
+        // the face waits for.
+        QTimer::singleShot(0, p->Window, [rules = p->Rules.get()] { rules->RequestSelection(); });
     }
     form_->UpdateControls();
 }
