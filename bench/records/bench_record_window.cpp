@@ -30,8 +30,9 @@ constexpr int kRecords = 1000000;
 
 QByteArray Record(int recNo) {
     const QByteArray n = QByteArray::number(recNo);
-    return "<ans Type=\"HIST\" Act=\"REC\" RecNo=\"" + n + "\" Date=\"25.12.26\" Time=\"10:30:05\" Line=\"21\" Id=\"" +
-           n + "\" Way=\"IN\" SOO_Port=\"CO1\" SOO_Line=\"0601" + QByteArray::number(recNo % 997) +
+    return "<ans Type=\"HIST\" Act=\"REC\" RecNo=\"" + n +
+           "\" Date=\"25.12.26\" Time=\"10:30:05\" Line=\"21\" Id=\"" + n +
+           "\" Way=\"IN\" SOO_Port=\"CO1\" SOO_Line=\"0601" + QByteArray::number(recNo % 997) +
            "\" Park=\"0\" RingTime=\"3\" CallTime=\"41\" />";
 }
 
@@ -53,8 +54,8 @@ struct TWindow {
         window->resize(900, 600);
         window->show();
         rules.RequestSelection();
-        list.ProcessListAnswer("<ans Type=\"HIST\" Act=\"SET\" RecordCount=\"" + QByteArray::number(kRecords) +
-                               "\" />");
+        list.ProcessListAnswer("<ans Type=\"HIST\" Act=\"SET\" RecordCount=\"" +
+                               QByteArray::number(kRecords) + "\" />");
         QCoreApplication::processEvents();
     }
     // Scrolls to row `top`; the rows the grid then asks for arrive.
@@ -92,10 +93,14 @@ struct TPlain {
     }
     bool SameTexts(const TWindow& w) const {
         const int first = w.window->ShownRows().first;
-        for (int row = 0; row < model.rowCount(); ++row)
+        for (int row = 0; row < model.rowCount(); ++row) {
+            // Every shown row holds its record: nothing drawn as waiting.
+            if (w.list.index(first + row, 0).data(TRecordList::StateRole).toInt() != TRecordList::Shown)
+                return false;
             for (int c = 0; c < model.columnCount(); ++c)
                 if (model.index(row, c).data().toString() != w.list.index(first + row, c).data().toString())
                     return false;
+        }
         return model.rowCount() > 0;
     }
 };
