@@ -322,7 +322,7 @@ TFAcc::TFAcc(TRecordWindow& rules, QWidget* parent) : TFRecords(rules, parent) {
     AddDateButtons();
     bar_->addSpacing(6);
     AddDialButton();
-    Finish("FAcc", 30100, "Account", {640, 260});
+    Finish("FAcc", 30100, "Account", {700, 260});
 }
 
 TFAcc::~TFAcc() {

@@ -175,6 +175,24 @@ private slots:
         QCOMPARE(ini.ReadSection("Log-List"), (QStringList{"10300", "10301", "10302", "10303"}));
     }
 
+    // Digits typed in a record window, its grid too, dial as on the face;
+    // the grid keeps its own moving keys.
+    void digits_in_a_record_window_dial() {
+        Login();
+        TFLog* log = Records().Log();
+        log->show();
+        QVERIFY(QTest::qWaitForWindowExposed(log));
+        QTRY_VERIFY(log->StringGrid1->model()->rowCount() > 2);
+        log->StringGrid1->setCurrentIndex(log->StringGrid1->model()->index(2, 0));
+        const qsizetype before = fx->Requests("COMM").size();
+        QTest::keyClick(log->StringGrid1, Qt::Key_Up);
+        QCOMPARE(log->StringGrid1->currentIndex().row(), 1);
+        QTest::keyClick(log->StringGrid1, Qt::Key_5, {}, -1);
+        QTest::keyClick(log, Qt::Key_6, {}, -1);
+        QTRY_COMPARE(fx->Requests("COMM").size(), before + 2);
+        QCOMPARE(Veld::GetAttribute(fx->Requests("COMM").last(), "Num"), QByteArray("6"));
+    }
+
     // With the local phone book: the Name column names the callers it
     // knows; a click finds a caller in the phone book without showing it, a
     // double click shows it and makes the entry of a caller it lacks.
