@@ -121,6 +121,10 @@ private slots:
             QTRY_VERIFY(fx->Requests("COMM").size() > before);
             QCOMPARE(Veld::GetAttribute(fx->Requests("COMM").last(), "Num"), call.sent.toLatin1());
         }
+        // The speaker key: SPK without a state.
+        QTest::mouseClick(Child<QToolButton>(hist, "SpeedButtonHangRepre"), Qt::LeftButton);
+        QTRY_COMPARE(Veld::GetAttribute(fx->Requests("COMM").last(), "Act"), QByteArray("SPK"));
+        QVERIFY(!fx->Requests("COMM").last().contains("State="));
     }
 
     // The tool bar's buttons choose anew, a header click orders; closing the
