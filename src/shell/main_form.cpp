@@ -13,6 +13,7 @@
 #include "platform/sound_player.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
+#include "shell/main_form_directory.h"
 #include "shell/main_form_events.h"
 #include "shell/main_form_forwarding.h"
 #include "shell/main_form_keys.h"
@@ -99,6 +100,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     CreateOutsideControl();
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
+    directory_ = new TMainDirectory(this);
     BindSettings();
     BindPassword();
     CreatePrintCommand();
