@@ -19,6 +19,7 @@
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
+#include "shell/main_form_selection.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
 #include "shell/outside_control.h"
@@ -101,6 +102,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
     directory_ = new TMainDirectory(this);
+    selection_ = new TMainSelection(this);
     BindSettings();
     BindPassword();
     CreatePrintCommand();

@@ -252,6 +252,7 @@ private:
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
     TOutsideControl* outside_ = nullptr;
     class TMainDirectory* directory_ = nullptr; // the company directory (main_form_directory.cpp)
+    class TMainSelection* selection_ = nullptr; // dialling the selected text (main_form_selection.cpp)
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;

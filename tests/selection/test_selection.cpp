@@ -1,4 +1,7 @@
+#include "platform/virtual_keys.h"
+#include "selection/global_hot_key.h"
 #include "selection/selection_number.h"
+#include "shell/settings_rules.h"
 
 #include <QTest>
 
@@ -56,6 +59,55 @@ private slots:
         QCOMPARE(n.Number, number);
         QCOMPARE(n.Ask, ask);
         QCOMPARE(n.Numbers, numbers);
+    }
+
+    // The hot key as the X server names it, and the keys it may not be.
+    void x11Key_data() {
+        using namespace VirtualKeys;
+        QTest::addColumn<int>("code");
+        QTest::addColumn<uint>("keysym"); // 0: refused
+        QTest::addColumn<uint>("modifiers");
+        QTest::newRow("Ctrl+Alt+D") << (kCtrl | kAlt | 'D') << 0x64u << 0x0cu;
+        QTest::newRow("Ctrl+Shift+7") << (kCtrl | kShift | '7') << 0x37u << 0x05u;
+        QTest::newRow("Alt+F12") << (kAlt | 0x7b) << 0xffc9u << 0x08u;
+        QTest::newRow("Ctrl+keypad 5") << (kCtrl | 0x65) << 0xffb5u << 0x04u;
+        QTest::newRow("Ctrl+space") << (kCtrl | ' ') << 0x20u << 0x04u;
+        QTest::newRow("D alone") << int('D') << 0u << 0u;
+        QTest::newRow("Shift+D") << (kShift | 'D') << 0u << 0u;
+        QTest::newRow("Ctrl+Tab") << (kCtrl | 0x09) << 0u << 0u;
+    }
+    void x11Key() {
+        QFETCH(int, code);
+        QFETCH(uint, keysym);
+        QFETCH(uint, modifiers);
+        const std::optional<TX11Key> k = X11KeyOf(code);
+        QCOMPARE(k.has_value(), keysym != 0);
+        if (k) QCOMPARE(*k, (TX11Key{keysym, quint16(modifiers)}));
+    }
+
+    // The settings dialog's rule for the hot key: with Ctrl or Alt, and no
+    // key the window uses already.
+    void hotKeyRule_data() {
+        using namespace VirtualKeys;
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("free") << (kCtrl | kAlt | 'D') << true;
+        QTest::newRow("none") << 0 << true;
+        QTest::newRow("bare") << int('D') << false;
+        QTest::newRow("a window's hot key") << (kCtrl | 'S') << false;
+        QTest::newRow("reserved") << (kCtrl | 'Q') << false;
+    }
+    void hotKeyRule() {
+        QFETCH(int, code);
+        QFETCH(bool, accepted);
+        TSettingsEdit start;
+        start.KeyPad[0] = VirtualKeys::kCtrl | 'S';
+        start.SelectionHotKey = VirtualKeys::kAlt | 'X';
+        TSettingsRules rules(start);
+        rules.SetReserved({{VirtualKeys::kCtrl | 'Q', "Quit"}});
+        const TSettingsRules::TClash clash = rules.SetSelectionHotKey(code);
+        QCOMPARE(!clash.Any(), accepted);
+        QCOMPARE(rules.Values().SelectionHotKey, accepted ? code : start.SelectionHotKey);
     }
 };
 
