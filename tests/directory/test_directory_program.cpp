@@ -2,13 +2,18 @@
 #include "pbx_sim.h"
 #include "shell/main_form.h"
 #include "shell/main_form_terminal.h"
+#include "shell/settings_form.h"
 #include "shell/tray_info_form.h"
 #include "slapd_server.h"
 #include "support/program_fixture.h"
 #include "terminal/terminal_session.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 
@@ -85,6 +90,35 @@ private slots:
         QCOMPARE(Display(), shown);
         HangUp();
         slapd = std::make_unique<TSlapdServer>();
+    }
+
+    // The directory set up in the settings dialog, with a bind DN and its
+    // password: the next caller is named; the password is in no file.
+    void from_the_settings_dialog() {
+        if (!slapd->Available()) QSKIP(qPrintable("no LDAP server: " + slapd->Why()));
+        Login(QString());
+        const QString uri = slapd->SocketUri();
+        fx->Answer("TFSet", [uri](QWidget* w) {
+            auto* d = static_cast<TFSet*>(w);
+            d->EditDirUri->setText(uri);
+            d->EditDirBase->setText(TSlapdServer::kBase);
+            d->EditDirName->setText("sn");
+            d->EditDirBindDn->setText(TSlapdServer::kAdmin);
+            QTest::keyClicks(d->EditDirPass, TSlapdServer::kAdminPass);
+            d->BitBtnOk->click();
+        });
+        Main().findChild<QAction*>("PopupApplication")->trigger();
+        QTRY_VERIFY(!fx->AnswersLeft() && !QApplication::activeModalWidget());
+        Ring("0212345678", "");
+        QTRY_COMPARE(Display(), QString("Novakova"));
+        HangUp();
+        QFile ini(fx->IniFile());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray text = ini.readAll();
+        QVERIFY(text.contains("URI=" + uri.toUtf8()));
+        QVERIFY(text.contains("BindDN=" + TSlapdServer::kAdmin.toUtf8()));
+        QVERIFY(!text.contains(TSlapdServer::kAdminPass.toUtf8()));
+        QVERIFY(!Trace().contains(TSlapdServer::kAdminPass.toUtf8()));
     }
 
     // A server that is not there: callers stay unnamed, the trouble is traced once.
