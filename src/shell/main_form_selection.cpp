@@ -4,6 +4,7 @@
 
 #include "common/message_box.h"
 #include "common/texts.h"
+#include "nls/nls.h"
 #include "platform/virtual_keys.h"
 #include "selection/selection_number.h"
 #include "shell/main_form.h"
@@ -19,12 +20,17 @@ constexpr int kMessageMs = 5000;
 }
 
 TMainSelection::TMainSelection(TFMain* form) : QObject(form), f_(*form) {
-    DialAction = new QAction(Text(8987), &f_);
+    DialAction = new QAction(&f_);
     DialAction->setObjectName(QStringLiteral("DialSelectionItem"));
     f_.addAction(DialAction);
     connect(DialAction, &QAction::triggered, this, &TMainSelection::DialSelection);
     connect(&HotKey, &TGlobalHotKey::activated, DialAction, &QAction::trigger);
-    Apply(f_.settings_.SelectionHotKey);
+    // The key is taken once the language is there to tell what went wrong.
+    connect(f_.nls_, &TNLS::LanguageApplied, this, [this] {
+        DialAction->setText(Text(8987));
+        if (std::exchange(started_, true)) return;
+        Apply(f_.settings_.SelectionHotKey);
+    });
 }
 
 void TMainSelection::Apply(int code) {

@@ -26,4 +26,5 @@ public:
 private:
     void Dial(const QString& number);
     TFMain& f_;
+    bool started_ = false;
 };
