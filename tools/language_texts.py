@@ -518,6 +518,7 @@ TEXTY = [
     ("8986", "The selected text holds more than a telephone number.\\n\\nDial %1?", "Označený text obsahuje víc než telefonní číslo.\\n\\nVytočit %1?", "Označený text obsahuje viac než telefónne číslo.\\n\\nVytočiť %1?", "Der markierte Text enthält mehr als eine Telefonnummer.\\n\\n%1 wählen?"),
     ("8987", "Dial the selected text", "Vytočit označený text", "Vytočiť označený text", "Markierten Text wählen"),
     ("8988", "No session with the right to terminal commands is open.", "Není otevřeno spojení s právem na příkazy terminálu.", "Nie je otvorené spojenie s právom na príkazy terminálu.", "Keine Sitzung mit dem Recht auf Endgerätebefehle ist geöffnet."),
+    ("8989", "The desktop did not give Lindar the hot key %1. Choose another key in the settings.", "Plocha Lindaru klávesovou zkratku %1 nepřidělila. Zvolte v nastavení jinou klávesu.", "Plocha Lindaru klávesovú skratku %1 nepridelila. Zvoľte v nastavení inú klávesu.", "Der Desktop hat Lindar das Tastenkürzel %1 nicht gegeben. Wählen Sie in den Einstellungen eine andere Taste."),
     # the line's password at the exchange
     ("8680", "Waiting for the exchange...", "Čeká se na ústřednu...", "Čaká sa na ústredňu...", "Warten auf die Anlage..."),
     ("8681", "The exchange took the new password. It is used for the next login.", "Ústředna nové heslo přijala. Použije se při příštím přihlášení.", "Ústredňa nové heslo prijala. Použije sa pri ďalšom prihlásení.", "Die Anlage hat das neue Passwort übernommen. Es gilt ab der nächsten Anmeldung."),

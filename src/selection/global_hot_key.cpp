@@ -1,6 +1,7 @@
 #include "selection/global_hot_key.h"
 
 #include "platform/virtual_keys.h"
+#include "selection/portal_hot_key.h"
 
 #include <QGuiApplication>
 
@@ -60,17 +61,52 @@ std::optional<TX11Key> X11KeyOf(int code) {
     return k;
 }
 
-TGlobalHotKey::TGlobalHotKey(QObject* parent) : QObject(parent) {}
+TGlobalHotKey::TGlobalHotKey(QObject* parent, const QDBusConnection& bus) : QObject(parent) {
+    if (Connection() || !bus.isConnected()) return;
+    portal_ = new TPortalHotKey(bus, this);
+    connect(portal_, &TPortalHotKey::probed, this, [this](bool present) {
+        probe_ = present ? TProbe::Present : TProbe::Absent;
+        if (state_ == TState::Asking) AskPortal();
+    });
+    connect(portal_, &TPortalHotKey::bound, this,
+            [this](bool ok) { Answered(ok ? TState::Active : TState::Taken); });
+    connect(portal_, &TPortalHotKey::activated, this, [this] {
+        if (state_ == TState::Active) emit activated();
+    });
+    portal_->Probe();
+}
 
 TGlobalHotKey::~TGlobalHotKey() {
     Release();
 }
 
-bool TGlobalHotKey::Available() {
-    return Connection() != nullptr;
+bool TGlobalHotKey::Available() const {
+    return Connection() != nullptr || probe_ == TProbe::Present;
+}
+
+void TGlobalHotKey::AskPortal() {
+    if (probe_ == TProbe::Unknown) return; // asked again when the probe answers
+    if (probe_ == TProbe::Absent) {
+        Answered(TState::Unavailable);
+        return;
+    }
+    const QString trigger = PortalTrigger(code_);
+    if (trigger.isEmpty()) {
+        Answered(TState::BadKey);
+        return;
+    }
+    portal_->Bind(trigger, Description);
+}
+
+void TGlobalHotKey::Answered(TState state) {
+    if (state_ != TState::Asking) return;
+    state_ = state;
+    emit stateChanged(state);
 }
 
 void TGlobalHotKey::Release() {
+    if (portal_) portal_->Release();
+    code_ = 0;
     if (filtering_) {
         qGuiApp->removeNativeEventFilter(this);
         filtering_ = false;
@@ -89,6 +125,12 @@ TGlobalHotKey::TState TGlobalHotKey::Set(int code) {
     Release();
     if (code == 0) return state_ = TState::Off;
     xcb_connection_t* c = Connection();
+    if (!c && portal_) {
+        code_ = code;
+        state_ = TState::Asking;
+        AskPortal();
+        return state_;
+    }
     if (!c) return state_ = TState::Unavailable;
     const std::optional<TX11Key> key = X11KeyOf(code);
     const quint8 keycode = key ? KeycodeOf(c, key->Keysym) : 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QDBusConnection>
 #include <QObject>
+#include <QString>
 
 #include <optional>
 
@@ -19,9 +21,13 @@ std::optional<TX11Key> X11KeyOf(int code);
 // and CapsLock (Lock) on or off.
 inline constexpr quint16 kLockVariants[] = {0, 0x02, 0x10, 0x12};
 
+class TPortalHotKey;
+
 // A hot key for the whole desktop: on X11 a key grab on the root window (for
 // every NumLock and CapsLock state), whose presses the application's native
-// event filter sees. Elsewhere there is none (Unavailable).
+// event filter sees. Elsewhere the desktop's GlobalShortcuts portal where it
+// has one (asynchronous: Asking until it answers, stateChanged then), else
+// none (Unavailable).
 class TGlobalHotKey : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -30,24 +36,37 @@ public:
         Active,      // the key is grabbed
         Taken,       // another program holds the key
         BadKey,      // the key cannot be a global hot key
-        Unavailable, // no X11 display
+        Unavailable, // neither an X11 display nor the portal
+        Asking,      // the portal has not answered yet
     };
 
-    explicit TGlobalHotKey(QObject* parent = nullptr);
+    // bus: where the portal is looked for when there is no X11 display.
+    explicit TGlobalHotKey(QObject* parent = nullptr,
+                           const QDBusConnection& bus = QDBusConnection::sessionBus());
     ~TGlobalHotKey() override;
+
+    QString Description; // what the key does, for the portal's list
 
     // Grabs code (a virtual-key code with modifier bits; 0 releases it).
     TState Set(int code);
     TState State() const { return state_; }
-    static bool Available();
+    // An X11 display, or the portal answered that it is there.
+    bool Available() const;
+    bool ViaPortal() const { return portal_ != nullptr; }
 
 signals:
     void activated();
+    void stateChanged(TState state); // the portal's answer
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void Release();
+    void AskPortal();
+    void Answered(TState state);
     TState state_ = TState::Off;
+    TPortalHotKey* portal_ = nullptr;
+    enum class TProbe { Unknown, Present, Absent } probe_ = TProbe::Unknown;
+    int code_ = 0; // the key asked of the portal
     quint8 keycode_ = 0;
     quint16 modifiers_ = 0;
     bool filtering_ = false;

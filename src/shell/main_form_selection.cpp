@@ -25,9 +25,11 @@ TMainSelection::TMainSelection(TFMain* form) : QObject(form), f_(*form) {
     f_.addAction(DialAction);
     connect(DialAction, &QAction::triggered, this, &TMainSelection::DialSelection);
     connect(&HotKey, &TGlobalHotKey::activated, DialAction, &QAction::trigger);
+    connect(&HotKey, &TGlobalHotKey::stateChanged, this, &TMainSelection::Report);
     // The key is taken once the language is there to tell what went wrong.
     connect(f_.nls_, &TNLS::LanguageApplied, this, [this] {
         DialAction->setText(Text(8987));
+        HotKey.Description = Text(8987);
         if (std::exchange(started_, true)) return;
         Apply(f_.settings_.SelectionHotKey);
     });
@@ -35,11 +37,18 @@ TMainSelection::TMainSelection(TFMain* form) : QObject(form), f_(*form) {
 
 void TMainSelection::Apply(int code) {
     if (code == 0 && HotKey.State() == TGlobalHotKey::TState::Off) return;
-    const QString key = VirtualKeys::Name(code);
-    switch (HotKey.Set(code)) {
+    code_ = code;
+    Report(HotKey.Set(code));
+}
+
+void TMainSelection::Report(TGlobalHotKey::TState state) {
+    const QString key = VirtualKeys::Name(code_);
+    switch (state) {
     case TGlobalHotKey::TState::Taken:
-        f_.WriteTrace(QStringLiteral("Hot key ") + key + QStringLiteral(": held by another program"));
-        OpenMessage(&f_, TBoxKind::Warning, Text(8983).arg(key));
+        f_.WriteTrace(QStringLiteral("Hot key ") + key +
+                      (HotKey.ViaPortal() ? QStringLiteral(": refused by the desktop")
+                                          : QStringLiteral(": held by another program")));
+        OpenMessage(&f_, TBoxKind::Warning, Text(HotKey.ViaPortal() ? 8989 : 8983).arg(key));
         break;
     case TGlobalHotKey::TState::BadKey:
         f_.WriteTrace(QStringLiteral("Hot key ") + key + QStringLiteral(": not a key for the whole desktop"));
@@ -51,6 +60,9 @@ void TMainSelection::Apply(int code) {
         break;
     case TGlobalHotKey::TState::Active:
         f_.WriteTrace(QStringLiteral("Hot key ") + key + QStringLiteral(" dials the selected text"));
+        break;
+    case TGlobalHotKey::TState::Asking:
+        f_.WriteTrace(QStringLiteral("Hot key ") + key + QStringLiteral(": asked of the desktop's portal"));
         break;
     case TGlobalHotKey::TState::Off:
         break;

@@ -24,7 +24,9 @@ public:
     void DialSelection();
 
 private:
+    void Report(TGlobalHotKey::TState state);
     void Dial(const QString& number);
     TFMain& f_;
     bool started_ = false;
+    int code_ = 0; // the key of the settings
 };

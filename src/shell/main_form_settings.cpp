@@ -51,7 +51,7 @@ void TFMain::OpenSettings() {
     values.SkinModify = TSkin::Flags.modify;
     values.SkinModifyFont = TSkin::Flags.modifyFont;
     values.SkinModifyFce = TSkin::Flags.modifyFce;
-    values.SelectionAvailable = TGlobalHotKey::Available();
+    values.SelectionAvailable = selection_->HotKey.Available();
     // The Set submenu's items after the first, in the order of their settings.
     QStringList lines;
     for (QAction* item : SetMenuItems())
