@@ -62,7 +62,6 @@ TSlapdServer::TSlapdServer() {
         return;
     }
     const QString d = dir_.path();
-    QFile::remove(d + QStringLiteral("/db"));
     if (!QDir().mkpath(d + QStringLiteral("/db"))) return;
     const QByteArray conf = "include /etc/ldap/schema/core.schema\n"
                             "include /etc/ldap/schema/cosine.schema\n"
