@@ -13,11 +13,13 @@
 #include "platform/sound_player.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
+#include "shell/main_form_directory.h"
 #include "shell/main_form_events.h"
 #include "shell/main_form_forwarding.h"
 #include "shell/main_form_keys.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
+#include "shell/main_form_selection.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
 #include "shell/outside_control.h"
@@ -99,6 +101,8 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     CreateOutsideControl();
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
+    directory_ = new TMainDirectory(this);
+    selection_ = new TMainSelection(this);
     BindSettings();
     BindPassword();
     CreatePrintCommand();

@@ -144,6 +144,8 @@ private:
     friend class TMainFaceHost;
     friend class TMainPhoneBook;
     friend class TMainEvents;
+    friend class TMainDirectory;
+    friend class TMainSelection;
     friend class TMainTerminal;
     friend class TMainShorts;
     friend class TMainQueues;
@@ -249,6 +251,8 @@ private:
     TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
     TOutsideControl* outside_ = nullptr;
+    class TMainDirectory* directory_ = nullptr; // the company directory (main_form_directory.cpp)
+    class TMainSelection* selection_ = nullptr; // dialling the selected text (main_form_selection.cpp)
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;
