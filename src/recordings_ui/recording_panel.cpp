@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 QString Say(int n, const char* english) {
     const QString t = Text(n);
@@ -91,6 +93,7 @@ TRecordingPanel::~TRecordingPanel() = default;
 
 void TRecordingPanel::Load(const QStringList& wavPaths, const QStringList& missing) {
     ++opening_;
+    playWanted_ = false;
     Player->stop();
     playlist_.Load(wavPaths, missing);
     {
@@ -108,6 +111,7 @@ void TRecordingPanel::Close() {
 }
 
 void TRecordingPanel::Open(int index) {
+    playWanted_ = false;
     if (playlist_.Choose(index)) ShowChoice();
 }
 
@@ -134,6 +138,8 @@ void TRecordingPanel::OpenCurrent() {
             return;
         }
         Player->setSource(QUrl::fromLocalFile(file));
+        // Play pressed while the file was being opened.
+        if (std::exchange(playWanted_, false)) Player->play();
     });
 }
 
@@ -142,6 +148,10 @@ void TRecordingPanel::Play() {
     if (playlist_.State() == S::Empty || playlist_.State() == S::Missing || playlist_.State() == S::Failed)
         return;
     playlist_.PressPlay();
+    if (playlist_.State() == S::Opening && Player->source() != QUrl::fromLocalFile(playlist_.CurrentFile())) {
+        playWanted_ = true;
+        return;
+    }
     Player->setPosition(0);
     Player->play();
 }

@@ -52,4 +52,5 @@ private:
     QAudioOutput* audio_;
     TRecordingPlaylist playlist_;
     int opening_ = 0; // the newest open request; older continuations do nothing
+    bool playWanted_ = false;
 };

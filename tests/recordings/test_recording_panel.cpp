@@ -106,10 +106,18 @@ private slots:
 
     // Play without an audio device never hangs: the recording plays to its
     // end (or the player says why not), and the end opens the next one.
+    // Play pressed at once after loading plays as soon as the file is open.
+    void play_to_the_end_advances_data() {
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("once ready") << false;
+        QTest::newRow("at once") << true;
+    }
     void play_to_the_end_advances() {
+        QFETCH(bool, atOnce);
         TRecordingPanel panel;
         panel.Load({good_, longer_});
-        QTRY_VERIFY_WITH_TIMEOUT(panel.Playlist().State() == TRecordingPlaylist::TState::Ready, 10000);
+        if (!atOnce)
+            QTRY_VERIFY_WITH_TIMEOUT(panel.Playlist().State() == TRecordingPlaylist::TState::Ready, 10000);
         QTest::mouseClick(panel.ButtonPlay, Qt::LeftButton);
         QVERIFY(panel.Playlist().AutoAdvance());
         QTRY_VERIFY_WITH_TIMEOUT(panel.Playlist().Current() == 1 ||
