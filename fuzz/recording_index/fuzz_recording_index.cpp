@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RecordingIndex::TEntries e = RecordingIndex::Parse(bytes);
     for (const QString& name : e.Names) {
         if (!RecordingIndex::IsPlainName(name) || name.size() > RecordingIndex::kMaxLine) __builtin_trap();
-        if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) __builtin_trap();
+        if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
+            __builtin_trap();
         if (name != name.trimmed() || e.Names.count(name) != 1) __builtin_trap();
     }
     for (const QString& name : e.Refused)
