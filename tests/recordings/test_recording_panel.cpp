@@ -52,7 +52,8 @@ private slots:
         broken_ = dir_.path() + "/broken.wav";
         QVERIFY(WriteFile(good_, Wave(300)));
         QVERIFY(WriteFile(longer_, Wave(400)));
-        QVERIFY(WriteFile(broken_, QByteArray("RIFF\x10\0\0\0WAVEfmt garbage, no sound here", 42)));
+        static const char broken[] = "RIFF\x10\0\0\0WAVEfmt garbage, no sound here";
+        QVERIFY(WriteFile(broken_, QByteArray(broken, sizeof broken - 1)));
     }
 
     // A WAV the player cannot decode, or one that is gone, is said in words;
