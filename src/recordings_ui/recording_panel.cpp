@@ -3,6 +3,7 @@
 #include "common/texts.h"
 
 #include <QAudioOutput>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,11 +34,15 @@ QToolButton* Button(QWidget* parent, const char* name, QStyle::StandardPixmap ic
     return b;
 }
 
-// Words for a failure, with the back end's own after them.
-QString Why(QMediaPlayer::Error error, const QString& detail) {
-    const QString words = [error] {
+// Words for a failure, with the back end's own after them. A back end may
+// call a file it cannot decode a resource error: a file that opens is named
+// undecodable.
+QString Why(QMediaPlayer::Error error, const QString& detail, const QString& file) {
+    const QString words = [error, &file] {
         switch (error) {
         case QMediaPlayer::ResourceError:
+            if (QFile f(file); f.open(QIODevice::ReadOnly))
+                return Say(8751, "the file is not a sound the player can decode");
             return Say(8752, "the file cannot be read");
         case QMediaPlayer::NoError:
         case QMediaPlayer::FormatError:
@@ -80,7 +85,7 @@ TRecordingPanel::TRecordingPanel(QWidget* parent) : QWidget(parent) {
     connect(Player, &QMediaPlayer::playbackStateChanged, this, &TRecordingPanel::PlaybackState);
     connect(Player, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString& text) {
-                if (error != QMediaPlayer::NoError) Failed(Why(error, text));
+                if (error != QMediaPlayer::NoError) Failed(Why(error, text, playlist_.CurrentFile()));
             });
     connect(ButtonPlay, &QToolButton::clicked, this, &TRecordingPanel::Play);
     connect(ButtonPause, &QToolButton::clicked, this, &TRecordingPanel::Pause);
@@ -168,7 +173,7 @@ void TRecordingPanel::Stop() {
 void TRecordingPanel::MediaStatus() {
     switch (Player->mediaStatus()) {
     case QMediaPlayer::InvalidMedia:
-        Failed(Why(Player->error(), Player->errorString()));
+        Failed(Why(Player->error(), Player->errorString(), playlist_.CurrentFile()));
         return;
     case QMediaPlayer::EndOfMedia: {
         // The end: back to the start, and on to the next one with auto-advance.
