@@ -48,6 +48,11 @@ TRowRecordings ScanRow(const TRecordingLayout& layout, RecordingIndex::TDateForm
 // replaces any older waiting one. Found is emitted on the owner's thread for
 // a row of the newest request whose recordings differ from what was last
 // told for it (at first: none).
+//
+// The history window asks with its visible rows every second while
+// recordings are on, and again after scrolling; on Found it sets the row's
+// recordings column (ColumnText) and, for the current row, loads Files and
+// Missing into the player. After the settings dialog it calls SetLayout.
 class TRecordingScanner : public QObject {
     Q_OBJECT
 public:

@@ -44,7 +44,8 @@ struct TRecordingLayout {
     bool RecYear = false, RecWeek = false, RecDay = false;
 
     // A path beginning with "/" is taken as it is; any other path lies under
-    // base (the program's data folder), an empty one is base itself.
+    // base, an empty one is base itself. The program gives its data folder:
+    // the installation folder is shared and read-only here.
     static QString ResolveFolder(const QString& path, const QString& base);
     static TRecordingLayout Of(const TRecordingSettings& settings, const QString& base);
     bool operator==(const TRecordingLayout&) const = default;
