@@ -97,6 +97,15 @@ COMMON = [
     # about box
     ("1000", "About", "O aplikaci", "O aplikácii", "Info"),
     ("1001", "OK", "OK", "OK", "OK"),
+    # the recordings settings dialog
+    ("6000", "Recordings", "Nahrávky", "Nahrávky", "Aufnahmen"),
+    ("6010", "Use recordings", "Používat nahrávky", "Používať nahrávky", "Aufnahmen verwenden"),
+    ("6011", "Folder of the WAV files:", "Cesta k wav souborům:", "Cesta k wav súborom:", "Ordner der WAV-Dateien:"),
+    ("6021", "Folder of the index files:", "Cesta k txt souborům:", "Cesta k txt súborom:", "Ordner der Indexdateien:"),
+    ("6022", "Saved in date subfolders", "Ukládáno do podadresářů", "Ukladané do podadresárov", "In Datumsunterordnern gespeichert"),
+    ("603000", "By months", "Po měsících", "Po mesiacoch", "Nach Monaten"),
+    ("603001", "By weeks", "Po týdnech", "Po týždňoch", "Nach Wochen"),
+    ("603002", "By days", "Po dnech", "Po dňoch", "Nach Tagen"),
     # the line's password
     ("9100", "Password", "Heslo", "Heslo", "Kennwort"),
     ("9101", "Old password:", "Staré heslo:", "Staré heslo:", "Altes Passwort:"),
@@ -531,6 +540,21 @@ TEXTY = [
     ("8550", "No session with the right to terminal commands is open.", "Není otevřeno spojení s právem na příkazy terminálu.", "Nie je otvorené spojenie s právom na príkazy terminálu.", "Keine Sitzung mit dem Recht auf Endgerätebefehle ist geöffnet."),
     ("8551", "This is not a telephone number.", "Toto není telefonní číslo.", "Toto nie je telefónne číslo.", "Das ist keine Telefonnummer."),
     ("8552", "There is no call to transfer.", "Není žádný hovor k přepojení.", "Nie je žiadny hovor na prepojenie.", "Es gibt kein Gespräch zum Weiterverbinden."),
+    # the recordings player
+    ("8740", "No recording", "Žádná nahrávka", "Žiadna nahrávka", "Keine Aufnahme"),
+    ("8741", "Opening %1...", "Otevírá se %1...", "Otvára sa %1...", "%1 wird geöffnet..."),
+    ("8742", "Recording %1 of %2: %3", "Nahrávka %1 z %2: %3", "Nahrávka %1 z %2: %3", "Aufnahme %1 von %2: %3"),
+    ("8743", "Playing %1", "Přehrává se %1", "Prehráva sa %1", "Wiedergabe von %1"),
+    ("8744", "Paused: %1", "Pozastaveno: %1", "Pozastavené: %1", "Angehalten: %1"),
+    ("8745", "The recording %1 is missing.", "Nahrávka %1 chybí.", "Nahrávka %1 chýba.", "Die Aufnahme %1 fehlt."),
+    ("8746", "The recording %1 cannot be played: %2", "Nahrávku %1 nelze přehrát: %2", "Nahrávku %1 nemožno prehrať: %2", "Die Aufnahme %1 kann nicht abgespielt werden: %2"),
+    ("8747", "Missing: %1", "Chybí: %1", "Chýba: %1", "Es fehlt: %1"),
+    ("8748", "Play", "Přehrát", "Prehrať", "Abspielen"),
+    ("8749", "Pause", "Pozastavit", "Pozastaviť", "Pause"),
+    ("8750", "Stop", "Zastavit", "Zastaviť", "Stopp"),
+    ("8751", "the file is not a sound the player can decode", "soubor není zvuk, který přehrávač umí dekódovat", "súbor nie je zvuk, ktorý prehrávač vie dekódovať", "die Datei ist kein Klang, den der Player dekodieren kann"),
+    ("8752", "the file cannot be read", "soubor nelze přečíst", "súbor nemožno prečítať", "die Datei kann nicht gelesen werden"),
+    ("8753", "the player failed", "přehrávač selhal", "prehrávač zlyhal", "der Player ist fehlgeschlagen"),
 ]
 
 # Key label texts: 5000 + action code (codes above 12).
