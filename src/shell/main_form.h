@@ -32,6 +32,7 @@ class TFDbf;
 class TMainEvents;
 class TMainFaceHost;
 class TMainForwarding;
+class TMainMobility;
 class TMainPhoneBook;
 class TMainShorts;
 class TMainQueues;
@@ -148,6 +149,7 @@ private:
     friend class TMainShorts;
     friend class TMainQueues;
     friend class TMainForwarding;
+    friend class TMainMobility;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
@@ -207,6 +209,8 @@ private:
     QList<TReservedKey> ReservedKeys() const;
     // The line's password (main_form_password.cpp)
     void BindPassword();
+    // The telephone's volumes and tones (main_form_sys_setup.cpp)
+    void BindSysSetup();
 
     // Key label printing (main_form_print.cpp)
     void CreateOutsideControl();
@@ -248,6 +252,7 @@ private:
     TMainShorts* shorts_ = nullptr;         // the short numbers (main_form_shorts.cpp)
     TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
+    TMainMobility* mobility_ = nullptr;     // the mobility extension dialog (main_form_mobility.cpp)
     TOutsideControl* outside_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
