@@ -5,8 +5,10 @@
 #include "common/texts.h"
 #include "common/window_helpers.h"
 #include "linesettings/mobility_form.h"
+#include "linesettings/short_tables.h"
 #include "link/session.h"
 #include "shell/main_form.h"
+#include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
 #include "terminal/terminal_session.h"
 #include "terminal/unit_reader.h"
@@ -17,8 +19,9 @@ TMainMobility::TMainMobility(TFMain* form) : QObject(form), form_(form) {
     setObjectName(QStringLiteral("Mobility"));
     subscription_ = form->Session().Link().Handlers.Subscribe(
         "ME", [this](const QByteArray& text, const QByteArray& unit) {
-            if (!dialog_) return;
             const TUnitReader e(text, unit);
+            if (form_->shorts_) form_->shorts_->Tables().ProcessMobility(e);
+            if (!dialog_) return;
             TMeValues values;
             values.Text = e.TextAttribute(QStringLiteral("Text"));
             values.Num = e.Attribute(QStringLiteral("Num"));
