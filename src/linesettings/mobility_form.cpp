@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFME::TFME(QWidget* parent, int handle, const QString& history)
@@ -31,8 +32,7 @@ TFME::TFME(QWidget* parent, int handle, const QString& history)
     ComboBoxNum->setValidator(DialValidator(ComboBoxNum));
     EditNum = Named<QLineEdit>(this, "EditNum", 0);
     EditNum->hide();
-    BitBtnDelNum = Named<QPushButton>(this, "BitBtnDelNum", 0, QStringLiteral("\u2715"));
-    BitBtnDelNum->setAutoDefault(false);
+    BitBtnDelNum = Named<QToolButton>(this, "BitBtnDelNum", 0, QStringLiteral("\u2715"));
     CheckBoxPassword = Named<QCheckBox>(this, "CheckBoxPassword", 9001, QStringLiteral("Pass"));
     CheckBoxPassword->hide();
     CheckBoxSMS = Named<QCheckBox>(this, "CheckBoxSMS", 9002, QStringLiteral("Send SMS"));
@@ -90,7 +90,7 @@ TFME::TFME(QWidget* parent, int handle, const QString& history)
     connect(ComboBoxNum, &QComboBox::editTextChanged, this, &TFME::UpdateEnabling);
     for (QCheckBox* box : {CheckBoxPassword, CheckBoxSMS, CheckBoxSMSnoacc})
         connect(box, &QCheckBox::toggled, this, &TFME::UpdateEnabling);
-    connect(BitBtnDelNum, &QPushButton::clicked, this, &TFME::DeleteNumber);
+    connect(BitBtnDelNum, &QToolButton::clicked, this, &TFME::DeleteNumber);
     connect(BitBtnOK, &QPushButton::clicked, this, &TFME::Ok);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // The mobility extension dialog ("ME"): text, number with the line's number
 // history, the SMS options and the day and night modes, filled by the
@@ -32,7 +33,8 @@ public:
     QLineEdit *EditText, *EditNum;
     QComboBox *ComboBoxNum, *ComboBoxDay, *ComboBoxNight;
     QCheckBox *CheckBoxPassword, *CheckBoxSMS, *CheckBoxSMSMEacc, *CheckBoxSMSMEnoacc, *CheckBoxSMSnoacc;
-    QPushButton *BitBtnDelNum, *BitBtnOK, *BitBtnCancel;
+    QToolButton* BitBtnDelNum;
+    QPushButton *BitBtnOK, *BitBtnCancel;
 
 signals:
     void Send(const TRequest& request, const QString& history);

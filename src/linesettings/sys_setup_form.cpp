@@ -22,6 +22,7 @@ QSlider* TrackBar(QWidget* parent, const char* name) {
     s->setPageStep(1);
     s->setTickPosition(QSlider::TicksBelow);
     s->setTickInterval(1);
+    s->setMinimumWidth(160);
     return s;
 }
 
