@@ -141,8 +141,7 @@ void TCallModel::Request(int line, bool cmd, const QByteArray& unit,
     } else if (type == "ME") {
         if (refused(MobilityBody(line))) return;
         if (act == "SET") {
-            // The text as the client wrote it, its character references read.
-            ls.MeText = Ansi::FromUnicode(GetTextAttribute(unit, "Text"));
+            ls.MeText = Value(unit, "Text");
             ls.MeCall = GetAttribute(unit, "Call");
             ls.MeBits = GetAttribute(unit, "Bits");
             ls.MeNum = GetAttribute(unit, "Num");

@@ -3,8 +3,6 @@
 #include "common/helpers.h"
 #include "common/texts.h"
 #include "linesettings/short_entry.h"
-#include "link/codec.h"
-#include "platform/code_page.h"
 #include "terminal/pbx.h"
 
 namespace Mobility {
@@ -151,7 +149,7 @@ std::optional<TRequest> TMobility::OkRequest(int handle, const TMeChoice& choice
     r.Add(QStringLiteral("Type"), QStringLiteral("ME"))
         .Add(QStringLiteral("Handle"), handle)
         .Add(QStringLiteral("Act"), QStringLiteral("SET"))
-        .Add(QStringLiteral("Text"), Ansi::ToUnicode(Veld::EncodeText(text)))
+        .Add(QStringLiteral("Text"), text)
         .Add(QStringLiteral("Num"), number)
         .Add(QStringLiteral("Bits"), BitsText(choice))
         .Add(QStringLiteral("Day"), ModeIndex(choice.Day))

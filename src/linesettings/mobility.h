@@ -74,7 +74,7 @@ public:
 
     // The SET that OK sends; none before the answer, for a line without the
     // feature, or while text or number is empty. The number keeps its dial
-    // characters only, the text its plain ones.
+    // characters only, the text its plain ones, written as typed.
     std::optional<TRequest> OkRequest(int handle, const TMeChoice& choice) const;
 
 private:

@@ -242,7 +242,7 @@ private slots:
                                                 << "-"
                                                 << "0"
                                                 << "0"
-                                                << "A&amp;B"
+                                                << "A&B"
                                                 << "1";
     }
     void ok_request() {
