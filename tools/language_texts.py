@@ -525,7 +525,7 @@ TEXTY = [
     ("8605", "Missed calls:", "Zmeškané hovory:", "Zmeškané hovory:", "Verpasste Anrufe:"),
     ("8606", "Show the telephone", "Zobrazit telefon", "Zobraziť telefón", "Telefon anzeigen"),
     # the mobility extension and the telephone's volumes and tones
-    ("8770", "The mobility extension was not changed: this session does not allow terminal commands.", "Mobilní linka nebyla změněna: toto spojení nepovoluje příkazy terminálu.", "Mobilná linka nebola zmenená: toto spojenie nepovoľuje príkazy terminálu.", "Die mobile Nebenstelle wurde nicht geändert: diese Sitzung erlaubt keine Terminalbefehle."),
+    ("8770", "The mobility extension cannot be read or changed: this session does not allow terminal commands.", "Mobilní linku nelze načíst ani změnit: toto spojení nepovoluje příkazy terminálu.", "Mobilnú linku nemožno načítať ani zmeniť: toto spojenie nepovoľuje príkazy terminálu.", "Die mobile Nebenstelle kann weder gelesen noch geändert werden: diese Sitzung erlaubt keine Terminalbefehle."),
     ("8771", "Nothing was sent: this session does not allow terminal commands.", "Nic nebylo odesláno: toto spojení nepovoluje příkazy terminálu.", "Nič nebolo odoslané: toto spojenie nepovoľuje príkazy terminálu.", "Nichts wurde gesendet: diese Sitzung erlaubt keine Terminalbefehle."),
     ("8772", "Nothing was sent: the line's settings have not been read from the exchange yet.", "Nic nebylo odesláno: nastavení linky ještě nebylo načteno z ústředny.", "Nič nebolo odoslané: nastavenie linky ešte nebolo načítané z ústredne.", "Nichts wurde gesendet: die Einstellungen der Nebenstelle sind noch nicht von der Anlage gelesen."),
     # the line's password at the exchange

@@ -46,6 +46,11 @@ TFME* TMainMobility::Dialog() const {
 void TMainMobility::Open() {
     if (dialog_ || !form_->Session().IsOpen()) return;
     TTerminalSession& terminal = *form_->Terminal().Session;
+    // Without the command right the exchange is neither asked nor written.
+    if (!terminal.Commands.Allowed()) {
+        OpenMessage(form_, TBoxKind::Warning, Text(8770));
+        return;
+    }
     dialog_ = new TFME(form_, terminal.Commands.Handle, form_->settings_.ME);
     connect(dialog_, &TFME::Send, this, [this, &terminal](const TRequest& request, const QString& history) {
         if (!terminal.Commands.Allowed() || !terminal.Send(request)) {

@@ -1,6 +1,7 @@
 // The mobility extension dialog through the program and the stand-in
 // exchange: opened from the Set menu, filled by the exchange's answer, changed
 // and written back, the number kept in the line's history.
+#include "common/message_box.h"
 #include "linesettings/mobility_form.h"
 #include "link/codec.h"
 #include "link/session.h"
@@ -33,10 +34,8 @@ class TestMobilityDialog : public QObject {
         return out;
     }
     // Logs in as the user and opens the dialog, filled by the answer.
-    QPointer<TFME> Open(const QString& user, const QString& pass, const QString& line) {
+    QPointer<TFME> Open(const QString& line) {
         TProgramOptions o;
-        o.user = user;
-        o.pass = pass;
         o.line = line;
         fx->Start(o);
         [&] { QTRY_VERIFY(fx->Main().Session().IsOpen()); }();
@@ -56,7 +55,7 @@ private slots:
     void cleanup() { fx.reset(); }
 
     void change_the_mobility_extension() {
-        const QPointer<TFME> dialog = Open("demo", "1234", "21");
+        const QPointer<TFME> dialog = Open("21");
         QVERIFY(dialog);
         QCOMPARE(dialog->EditText->text(), QStringLiteral("Mobile"));
         QCOMPARE(dialog->ComboBoxNum->currentText(), QStringLiteral("0777000021"));
@@ -89,7 +88,7 @@ private slots:
 
     // A line without a mobility extension gets the notice, and OK sends nothing.
     void the_notice_when_the_feature_is_off() {
-        const QPointer<TFME> dialog = Open("demo", "1234", "22");
+        const QPointer<TFME> dialog = Open("22");
         QVERIFY(dialog);
         QVERIFY(!dialog->Model().Enabled());
         QVERIFY(dialog->LabelInfo->isVisibleTo(dialog));
@@ -100,6 +99,23 @@ private slots:
         dialog->BitBtnOK->click();
         QTRY_VERIFY(!dialog);
         QVERIFY(Sets().isEmpty());
+    }
+
+    // Without the command right the exchange is neither asked nor written:
+    // the menu item says why instead of opening a dialog that cannot fill.
+    void refused_without_the_command_right() {
+        fx->Exchange().Scenario.Users[0].Rights = "STS-CTI";
+        TProgramOptions o;
+        o.extraIni = "[Main]\nFlagNotWarnForIL=1\n"; // no box about the rights granted
+        fx->Start(o);
+        QTRY_VERIFY(fx->Main().Session().IsOpen());
+        MessageBoxHook::TakeShown();
+        MessageBoxHook::SetNextAnswers({QMessageBox::Ok});
+        fx->Main().findChild<QAction*>(QStringLiteral("PopupME"))->trigger();
+        QCOMPARE(MessageBoxHook::TakeShown(), QStringList{"#8770"});
+        QVERIFY(!fx->Main().findChild<TFME*>());
+        QTest::qWait(50);
+        QVERIFY(fx->Requests("ME").isEmpty());
     }
 };
 
