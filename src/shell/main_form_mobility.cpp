@@ -7,6 +7,7 @@
 #include "linesettings/mobility_form.h"
 #include "linesettings/short_tables.h"
 #include "link/session.h"
+#include "platform/ini_file.h"
 #include "shell/main_form.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
@@ -58,6 +59,11 @@ void TMainMobility::Open() {
             return;
         }
         form_->settings_.ME = history;
+        // Written at once: every login reads the line's section again.
+        TIniFile ini(form_->iniFileName_);
+        ini.WriteString(QStringLiteral("Line-") + form_->Session().Login().Line, QStringLiteral("ME"),
+                        history);
+        ini.UpdateFile();
     });
     dialog_->adjustSize();
     CenterForm(form_, dialog_);

@@ -81,9 +81,25 @@ private slots:
         QTRY_COMPARE(line.MeNum, QStringLiteral("0777,123"));
         QCOMPARE(line.MeText, QStringLiteral("Car & boat"));
 
-        fx->Stop();
+        // The history is in the settings file at once, and a new login (which
+        // reads the line's section again) keeps it.
         const QString history = TIniFile(fx->IniFile()).ReadString("Line-21", "ME", QString());
         QCOMPARE(Mobility::ReadHistory(history), QStringList{"0777,123"});
+        fx->Exchange().Scenario.Lines[0].MeNum = "0999"; // changed elsewhere meanwhile
+        fx->Main().findChild<QAction*>(QStringLiteral("PopupClose"))->trigger();
+        QTRY_VERIFY(!fx->Main().Session().IsOpen());
+        fx->Main().Session().RequestOpen(true); // as the login dialog's OK does
+        QTRY_VERIFY(fx->Main().Session().IsOpen());
+        QPointer<TFME> again;
+        fx->Answer("TFME", [&again](QWidget* w) { again = static_cast<TFME*>(w); });
+        fx->Main().findChild<QAction*>(QStringLiteral("PopupME"))->trigger();
+        QTRY_VERIFY(again && again->Model().Received());
+        QCOMPARE(again->ComboBoxNum->currentText(), QStringLiteral("0999"));
+        QVERIFY(again->ComboBoxNum->findText(QStringLiteral("0777,123")) >= 0);
+        again->BitBtnCancel->click();
+        fx->Stop();
+        QCOMPARE(Mobility::ReadHistory(TIniFile(fx->IniFile()).ReadString("Line-21", "ME", QString())),
+                 QStringList{"0777,123"});
     }
 
     // A line without a mobility extension gets the notice, and OK sends nothing.
