@@ -17,6 +17,7 @@
 #include "shell/main_form_events.h"
 #include "shell/main_form_forwarding.h"
 #include "shell/main_form_keys.h"
+#include "shell/main_form_mobility.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
 #include "shell/main_form_selection.h"
@@ -98,6 +99,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     shorts_ = new TMainShorts(this);
     queues_ = new TMainQueues(this);
     forwarding_ = new TMainForwarding(this);
+    mobility_ = new TMainMobility(this);
     CreateOutsideControl();
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
@@ -105,6 +107,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     selection_ = new TMainSelection(this);
     BindSettings();
     BindPassword();
+    BindSysSetup();
     CreatePrintCommand();
     CreatePhoneBook();
 
@@ -123,6 +126,7 @@ TFMain::~TFMain() {
     // A session the exchange did not close ends here.
     session_->TearDown();
     delete std::exchange(forwarding_, nullptr); // its dialog reads the terminal
+    delete std::exchange(mobility_, nullptr);
     delete std::exchange(shorts_, nullptr);
     delete std::exchange(queues_, nullptr);      // its lists read the terminal
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows

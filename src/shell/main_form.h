@@ -32,6 +32,7 @@ class TFDbf;
 class TMainEvents;
 class TMainFaceHost;
 class TMainForwarding;
+class TMainMobility;
 class TMainPhoneBook;
 class TMainShorts;
 class TMainQueues;
@@ -150,6 +151,7 @@ private:
     friend class TMainShorts;
     friend class TMainQueues;
     friend class TMainForwarding;
+    friend class TMainMobility;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
@@ -209,6 +211,8 @@ private:
     QList<TReservedKey> ReservedKeys() const;
     // The line's password (main_form_password.cpp)
     void BindPassword();
+    // The telephone's volumes and tones (main_form_sys_setup.cpp)
+    void BindSysSetup();
 
     // Key label printing (main_form_print.cpp)
     void CreateOutsideControl();
@@ -250,6 +254,7 @@ private:
     TMainShorts* shorts_ = nullptr;         // the short numbers (main_form_shorts.cpp)
     TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
+    TMainMobility* mobility_ = nullptr;     // the mobility extension dialog (main_form_mobility.cpp)
     TOutsideControl* outside_ = nullptr;
     class TMainDirectory* directory_ = nullptr; // the company directory (main_form_directory.cpp)
     class TMainSelection* selection_ = nullptr; // dialling the selected text (main_form_selection.cpp)
