@@ -44,6 +44,10 @@ if [ "${1:-}" = "--inside" ]; then
   wait_for 20 "the dialled line's answer" grep -q '>> <ans Type="DIAL"' "$SIMLOG"
   sleep 1
   shot dialled
+  # The installed program is on the session bus (a private one) with the call's party.
+  party="$(dbus-send --session --print-reply=literal --reply-timeout=5000 --dest=cz.k7varnostel.Lindar \
+    /cz/k7varnostel/Lindar org.freedesktop.DBus.Properties.Get string:cz.k7varnostel.Lindar string:PartyNumber)"
+  [ "$(echo $party)" = "variant 22" ] || { echo "check_package: PartyNumber on the bus is '$party'" >&2; exit 1; }
   # A link with more than dial characters is refused before anything starts.
   set +e
   timeout 30 "$BIN/lindar" 'tel:22;ext=1' 2>/dev/null
@@ -152,7 +156,7 @@ extract) PREFIX="$U/usr" ;;
 esac
 echo "Running the packaged program ($MODE) from $PREFIX/bin"
 
-# A fresh user: everything under the temporary folder, no session bus.
+# A fresh user: everything under the temporary folder, and a session bus of its own.
 export HOME="$TMP/home" XDG_DATA_HOME="$TMP/home/data" XDG_CONFIG_HOME="$TMP/home/config"
 export XDG_CACHE_HOME="$TMP/home/cache" XDG_RUNTIME_DIR="$TMP/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -190,9 +194,24 @@ Trace=1
 Trace=1
 INI
 chmod 600 "$DATA/lindar.ini"
+# The bus starts no services: no keyring to ask for the login password, which stays in the settings.
+cat >"$TMP/bus.conf" <<'BUS'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
 SHOTS="${LINDAR_PACKAGE_SHOTS:-}"
 [ -z "$SHOTS" ] || mkdir -p "$SHOTS"
-timeout 180 xvfb-run -a -s '-screen 0 1280x900x24' "$ROOT/tools/check_package.sh" --inside \
+timeout 180 xvfb-run -a -s '-screen 0 1280x900x24' dbus-run-session --config-file="$TMP/bus.conf" -- "$ROOT/tools/check_package.sh" --inside \
   "$PREFIX/bin" "$DATA" "$SIMLOG" "$SHOTS" ||
   {
     echo "--- lindar-pbxsim:" && tail -20 "$SIMLOG"
