@@ -129,6 +129,12 @@ esac
 dpkg-deb -f "$DEB_APP" Depends | grep -q 'libqt6widgets6' || fail "lindar's Depends lack Qt: $(dpkg-deb -f "$DEB_APP" Depends)"
 dpkg-deb -f "$DEB_SIM" Depends | grep -q 'libqt6network6' || fail "lindar-pbxsim's Depends lack Qt"
 desktop-file-validate "$U/usr/share/applications/cz.k7varnostel.Lindar.desktop"
+# The desktop's own index of the entry names it the handler of both link schemes.
+update-desktop-database "$U/usr/share/applications"
+for scheme in tel callto; do
+  grep -qx "x-scheme-handler/$scheme=cz.k7varnostel.Lindar.desktop;" "$U/usr/share/applications/mimeinfo.cache" ||
+    fail "the desktop entry does not handle $scheme: links"
+done
 appstreamcli validate --no-net "$U/usr/share/metainfo/cz.k7varnostel.Lindar.metainfo.xml" >/dev/null
 for page in "$U"/usr/share/man/man1/*.1.gz; do
   warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
