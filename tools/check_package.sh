@@ -47,7 +47,7 @@ if [ "${1:-}" = "--inside" ]; then
   # The installed program is on the session bus (a private one) with the call's party.
   party="$(dbus-send --session --print-reply=literal --reply-timeout=5000 --dest=cz.k7varnostel.Lindar \
     /cz/k7varnostel/Lindar org.freedesktop.DBus.Properties.Get string:cz.k7varnostel.Lindar string:PartyNumber)"
-  [ "$(echo $party)" = "variant 22" ] || { echo "check_package: PartyNumber on the bus is '$party'" >&2; exit 1; }
+  [[ "$party" =~ ^[[:space:]]*variant[[:space:]]+22[[:space:]]*$ ]] || { echo "check_package: PartyNumber on the bus is '$party'" >&2; exit 1; }
   # A link with more than dial characters is refused before anything starts.
   set +e
   timeout 30 "$BIN/lindar" 'tel:22;ext=1' 2>/dev/null
@@ -74,7 +74,8 @@ fail() {
 # A release build for /usr with Debian's hardening flags; tests and benchmarks are not needed.
 if [ ! -f "$BUILD/build.ninja" ]; then
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  # The build type gives the optimisation; debug information would be stripped anyway.
+  # The build type gives the optimisation; debug information would be stripped anyway;
+  # the about box shows the build's __DATE__, which -Wdate-time would make an error.
   CXXFLAGS="$(DEB_CPPFLAGS_MAINT_STRIP=-Wdate-time dpkg-buildflags --get CPPFLAGS) $(DEB_CXXFLAGS_MAINT_STRIP='-g -O2' dpkg-buildflags --get CXXFLAGS)" \
     LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
