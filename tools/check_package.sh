@@ -33,7 +33,13 @@ if [ "${1:-}" = "--inside" ]; then
   shot() { [ -z "$SHOTS" ] || import -window root "$SHOTS/$1.png"; }
   "$BIN/lindar" >"$(dirname "$SIMLOG")/lindar.out" 2>&1 &
   LINDAR=$!
-  trap 'kill "$LINDAR" 2>/dev/null || true' EXIT
+  # On a failure the program is ended before its folders are removed: it writes its settings as it ends.
+  stop_lindar() {
+    kill -TERM "$LINDAR" 2>/dev/null || return 0
+    wait_for 20 "the program to end" bash -c "! kill -0 $LINDAR 2>/dev/null" || kill -KILL "$LINDAR" 2>/dev/null
+    wait "$LINDAR" 2>/dev/null || true
+  }
+  trap stop_lindar EXIT
   wait_for 60 "the login in XML.trc" grep -qs '<ans Type="OPEN" Ret="OK"' "$DATA/XML.trc"
   wait_for 20 "the line's state" grep -q '>> <ans Type="STATE"' "$SIMLOG"
   sleep 1 # the face drawn, for the picture
