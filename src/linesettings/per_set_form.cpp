@@ -1,6 +1,7 @@
 #include "linesettings/per_set_form.h"
 
 #include "common/texts.h"
+#include "linesettings/filter_validator.h"
 #include "linesettings/named_control.h"
 #include "nls/form_translator.h"
 #include "platform/tag.h"
@@ -13,23 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValidator>
-
-namespace {
-
-// Whatever reaches the number, typed or pasted, keeps only dial characters.
-class TDialValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override {
-        const QString before = input.left(pos);
-        input = ShortNumbers::DialText(input);
-        pos = int(ShortNumbers::DialText(before).size());
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 TFPerSet::TFPerSet(QWidget* parent, const TShortEditor& editor) : QDialog(parent), editor_(editor) {
     setObjectName(QStringLiteral("FPerSet"));
@@ -72,7 +56,7 @@ TFPerSet::TFPerSet(QWidget* parent, const TShortEditor& editor) : QDialog(parent
     }
     EditText->setMaxLength(TShortEditor::kMaxText);
     EditNum->setMaxLength(TShortEditor::kMaxNumber);
-    EditNum->setValidator(new TDialValidator(EditNum));
+    EditNum->setValidator(DialValidator(EditNum));
     EditText->setText(e.Text);
     EditNum->setText(e.Number);
 

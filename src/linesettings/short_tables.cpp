@@ -84,6 +84,14 @@ TRequests TShortTables::ProcessList(TShortKind kind, const QString& act, const Q
 
 void TShortTables::ProcessEntry(TShortKind kind, const TElementReader& e) {
     terminal_.Pbx.SetTrunkList(e.Attribute(Att(u"Trks")), false);
+    ApplyEntry(kind, e);
+}
+
+void TShortTables::ProcessMobility(const TElementReader& e) {
+    if (!e.Attribute(Att(u"Pos")).isEmpty()) ApplyEntry(TShortKind::Common, e);
+}
+
+void TShortTables::ApplyEntry(TShortKind kind, const TElementReader& e) {
     if (!open_) return;
     const int pos = e.IntAttribute(Att(u"Pos"));
     const size_t i = size_t(Index(kind));

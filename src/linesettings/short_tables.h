@@ -36,6 +36,10 @@ public:
     TRequests ProcessList(TShortKind kind, const QString& act, const QString& bitmap);
     // A SHORT or MEM element.
     void ProcessEntry(TShortKind kind, const TElementReader& element);
+    // An ME element: the line's mobility extension is the common entry at its
+    // Pos and is taken as a MEM answer would be; one without Pos changes
+    // nothing. Its trunks are the mobility extension's, not the entries'.
+    void ProcessMobility(const TElementReader& element);
 
     const TShortEntry& Entry(TShortKind kind, int pos) const;
     // The entry's name; empty for a position outside the table.
@@ -62,6 +66,7 @@ signals:
 
 private:
     static int Index(TShortKind kind) { return kind == TShortKind::Personal ? 0 : 1; }
+    void ApplyEntry(TShortKind kind, const TElementReader& element);
     void Changed(TShortKind kind, int pos);
     void Settle();
     TTerminalSession& terminal_;

@@ -13,12 +13,15 @@
 #include "platform/sound_player.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
+#include "shell/main_form_directory.h"
 #include "shell/main_form_events.h"
 #include "shell/main_form_forwarding.h"
 #include "shell/main_form_keys.h"
+#include "shell/main_form_mobility.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
 #include "shell/main_form_records.h"
+#include "shell/main_form_selection.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
 #include "shell/outside_control.h"
@@ -98,11 +101,15 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     queues_ = new TMainQueues(this);
     records_ = new TMainRecords(this);
     forwarding_ = new TMainForwarding(this);
+    mobility_ = new TMainMobility(this);
     CreateOutsideControl();
     CreateTrayPopup();
     new TMainEvents(this); // hooks and missed calls
+    directory_ = new TMainDirectory(this);
+    selection_ = new TMainSelection(this);
     BindSettings();
     BindPassword();
+    BindSysSetup();
     CreatePrintCommand();
     CreatePhoneBook();
 
@@ -121,6 +128,7 @@ TFMain::~TFMain() {
     // A session the exchange did not close ends here.
     session_->TearDown();
     delete std::exchange(forwarding_, nullptr); // its dialog reads the terminal
+    delete std::exchange(mobility_, nullptr);
     delete std::exchange(shorts_, nullptr);
     delete std::exchange(queues_, nullptr);      // its lists read the terminal
     delete std::exchange(records_, nullptr);     // writes the windows' settings

@@ -32,6 +32,7 @@ class TFDbf;
 class TMainEvents;
 class TMainFaceHost;
 class TMainForwarding;
+class TMainMobility;
 class TMainPhoneBook;
 class TMainShorts;
 class TMainQueues;
@@ -146,11 +147,14 @@ private:
     friend class TMainFaceHost;
     friend class TMainPhoneBook;
     friend class TMainEvents;
+    friend class TMainDirectory;
+    friend class TMainSelection;
     friend class TMainTerminal;
     friend class TMainShorts;
     friend class TMainQueues;
     friend class TMainRecords;
     friend class TMainForwarding;
+    friend class TMainMobility;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
@@ -210,6 +214,8 @@ private:
     QList<TReservedKey> ReservedKeys() const;
     // The line's password (main_form_password.cpp)
     void BindPassword();
+    // The telephone's volumes and tones (main_form_sys_setup.cpp)
+    void BindSysSetup();
 
     // Key label printing (main_form_print.cpp)
     void CreateOutsideControl();
@@ -252,7 +258,10 @@ private:
     TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
     TMainRecords* records_ = nullptr;       // the record windows (main_form_records.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
+    TMainMobility* mobility_ = nullptr;     // the mobility extension dialog (main_form_mobility.cpp)
     TOutsideControl* outside_ = nullptr;
+    class TMainDirectory* directory_ = nullptr; // the company directory (main_form_directory.cpp)
+    class TMainSelection* selection_ = nullptr; // dialling the selected text (main_form_selection.cpp)
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
     QPointer<TFSet> settingsForm_;

@@ -8,6 +8,8 @@
 #include "face/skin.h"
 #include "platform/ini_file.h"
 #include "platform/virtual_keys.h"
+#include "shell/main_form_directory.h"
+#include "shell/main_form_selection.h"
 #include "shell/main_form_terminal.h"
 #include "shell/settings_form.h"
 #include "terminal/terminal_session.h"
@@ -49,6 +51,7 @@ void TFMain::OpenSettings() {
     values.SkinModify = TSkin::Flags.modify;
     values.SkinModifyFont = TSkin::Flags.modifyFont;
     values.SkinModifyFce = TSkin::Flags.modifyFce;
+    values.SelectionAvailable = selection_->HotKey.Available();
     // The Set submenu's items after the first, in the order of their settings.
     QStringList lines;
     for (QAction* item : SetMenuItems())
@@ -70,6 +73,8 @@ void TFMain::ApplySettings(const TSettingsEdit& values) {
         faceCtl_->KeyPad[size_t(i)] = settings_.KeyPad[i];
     faceCtl_->DblClick = settings_.DblClick;
     terminal_->Session->ApplySettings(settings_.TerminalSettings());
+    selection_->Apply(settings_.SelectionHotKey);
+    directory_->Apply(settings_.Directory, values.DirectoryPassword);
     // The face is chosen again for the same terminal when only the display is wanted, or no more.
     if (onlyDisplay != settings_.Option(OptOnlyDisplay)) ChooseSkins(true);
     UpdateControls();

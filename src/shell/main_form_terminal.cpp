@@ -9,6 +9,8 @@
 #include "phonebook/phone_book.h"
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
+#include "shell/main_form_directory.h"
+#include "terminal/pbx.h"
 #include "terminal/request.h"
 #include "terminal/request_writer.h"
 #include "terminal/terminal_session.h"
@@ -168,5 +170,10 @@ TPhoneBook& TMainTerminal::PhoneBook() {
 
 QString TMainTerminal::PhoneBookName(const QString& number, const QString& def, const QString& separator) {
     TPhoneBook& book = PhoneBook();
-    return book.TablesOpen() ? book.LookupName(number, def, separator) : def;
+    const QString name = book.TablesOpen() ? book.LookupName(number, def, separator) : def;
+    // A caller neither the phone book nor the exchange names: the company directory's name, once it answered.
+    if (name == def && form_->directory_ && (Session->Pbx.IsUnnamed(def) || TPBX::IsDefaultName(def)))
+        if (const std::optional<QString> found = form_->directory_->Name(number); found && !found->isEmpty())
+            return *found;
+    return name;
 }

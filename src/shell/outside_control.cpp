@@ -64,9 +64,7 @@ TOutsideControl::TResult TOutsideControl::Dial(const QString& text) {
     if (!number) return TResult::BadNumber;
     if (!Allowed()) return TResult::NoSession;
     emit traced(QStringLiteral("Dial ") + *number);
-    return terminal_->SendAll(terminal_->Commands.Dial(*number, DialKindOf(*number))) > 0
-               ? TResult::Sent
-               : TResult::NoSession;
+    return terminal_->SendAll(DialRequests(*number)) > 0 ? TResult::Sent : TResult::NoSession;
 }
 
 TOutsideControl::TResult TOutsideControl::Answer() {

@@ -48,6 +48,7 @@ int TMainSettings::KeyCode(const char* name) const {
 
 void TMainSettings::Read(const TIniFile& ini, bool iniExisted, const QString& templateLang) {
     ReadSettingsFrom(*this, ini);
+    Directory = Directory.Normalised();
     if (!iniExisted) Lang = templateLang;
     // The first run gets the usual prefixes; a file without the section has none.
     if (iniExisted)

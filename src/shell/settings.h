@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory/directory_settings.h"
 #include "link/login_settings.h"
 #include "platform/ini_keys.h"
 #include "terminal/terminal_settings.h"
@@ -68,6 +69,10 @@ struct TMainSettings {
     bool MenuEnabled[kMenuCount];
     // Prefixes: "prefix=replacement" lines, "_" = empty replacement
     QStringList Prefixes;
+    // Selection: the global hot key that dials the selected text (0: none)
+    int SelectionHotKey = 0;
+    // Directory: the company directory
+    TDirectorySettings Directory;
 
     TMainSettings();
 
@@ -142,4 +147,6 @@ template <class V> void TMainSettings::Keys(V& v) {
         v(keyPad, kKeyDefaults[i].name, KeyPad[i], kKeyDefaults[i].code);
     for (int i = 0; i < kMenuCount; ++i)
         v(menu, kMenuKeys[i], MenuEnabled[i], true);
+    v(QStringLiteral("Selection"), "HotKey", SelectionHotKey, 0);
+    Directory.Keys(v);
 }

@@ -55,6 +55,7 @@ TFSet::TFSet(const TSettingsEdit& values, const QStringList& menuLines, const QL
     BuildSkins();
     BuildTariff();
     BuildMenu(menuLines);
+    BuildDesktop();
 
     // The buttons' box stands for a panel, so that its buttons are translated.
     ButtonBox = Named<QDialogButtonBox>(this, "PanelButtons");
@@ -312,6 +313,7 @@ void TFSet::Connect() {
     for (int i = 0; i < kHotKeyCount; ++i)
         connect(HotKeys[size_t(i)], &TKeyCapture::keyPressed, this,
                 [this, i](int code) { HotKeyPressed(i, code); });
+    ConnectDesktop();
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (showing_) return;
         rules_.SetMenuLine(CheckListBox1->row(item), item->checkState() == Qt::Checked);
@@ -357,6 +359,7 @@ void TFSet::Show() {
     if (EditDelim->text() != v.Delimiter) EditDelim->setText(v.Delimiter);
     for (int i = 0; i < CheckListBox1->count(); ++i)
         CheckListBox1->item(i)->setCheckState(rules_.MenuLineTicked(i) ? Qt::Checked : Qt::Unchecked);
+    ShowDesktop();
     showing_ = false;
 }
 

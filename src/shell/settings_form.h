@@ -71,6 +71,13 @@ public:
     // Menu
     QGroupBox* GroupBoxMenu;
     QListWidget* CheckListBox1;
+    // The desktop: the selection's hot key, the company directory (settings_form_desktop.cpp)
+    QWidget* TabSheetDesktop;
+    QGroupBox *GroupBoxSelection, *GroupBoxDirectory;
+    QLabel *LabelSelectionKey, *LabelSelectionState;
+    TKeyCapture* HotKeySelection;
+    QLineEdit *EditDirUri, *EditDirBase, *EditDirFilter, *EditDirNumber, *EditDirName, *EditDirBindDn,
+        *EditDirPass;
     QDialogButtonBox* ButtonBox;
     QPushButton *BitBtnOk, *BitBtnCanc;
 
@@ -82,6 +89,9 @@ private:
     void BuildSkins();
     void BuildTariff();
     void BuildMenu(const QStringList& menuLines);
+    void BuildDesktop();
+    void ConnectDesktop();
+    void ShowDesktop();
     void Connect();
     // Shows the rules' values and what they allow.
     void Show();

@@ -17,6 +17,8 @@ TSettingsEdit TSettingsEdit::Of(const TMainSettings& s) {
     e.ToPSTN = s.ToPSTN;
     e.Currency = s.Currency;
     e.Delimiter = s.Delimiter;
+    e.SelectionHotKey = s.SelectionHotKey;
+    e.Directory = s.Directory;
     e.Sounds = {s.SoundStart, s.SoundEnd, s.SoundOpen, s.SoundClose, s.SoundRing};
     for (int i = 0; i < TMainSettings::kKeyCount; ++i)
         e.KeyPad[size_t(i)] = s.KeyPad[i];
@@ -39,6 +41,8 @@ void TSettingsEdit::StoreIn(TMainSettings& s) const {
     s.ToPSTN = ToPSTN;
     s.Currency = Currency;
     s.Delimiter = Delimiter;
+    s.SelectionHotKey = SelectionHotKey;
+    s.Directory = Directory.Normalised();
     s.SoundStart = Sounds[SoundStart];
     s.SoundEnd = Sounds[SoundEnd];
     s.SoundOpen = Sounds[SoundOpen];
@@ -141,6 +145,13 @@ TSettingsRules::TClash TSettingsRules::SetKey(int index, int code) {
     if (index < 0 || index >= TMainSettings::kKeyCount) return {};
     const TClash clash = KeyClash(index, code);
     if (!clash.Any()) v_.KeyPad[size_t(index)] = code;
+    return clash;
+}
+
+TSettingsRules::TClash TSettingsRules::SetSelectionHotKey(int code) {
+    TClash clash = KeyClash(-1, code);
+    clash.bare = code != 0 && !(code & (VirtualKeys::kCtrl | VirtualKeys::kAlt));
+    if (!clash.Any()) v_.SelectionHotKey = code;
     return clash;
 }
 

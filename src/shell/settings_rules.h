@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // What the application settings dialog edits, as plain values.
 struct TSettingsEdit {
@@ -30,6 +31,11 @@ struct TSettingsEdit {
     bool SkinModifyFont = false;
     bool SkinModifyFce = false;
     std::array<bool, TMainSettings::kMenuCount> Menu{}; // the Set submenu's items enabled
+    // The desktop: the hot key that dials the selected text, the company directory
+    int SelectionHotKey = 0;
+    bool SelectionAvailable = true; // the desktop lets the program have a global hot key
+    TDirectorySettings Directory;
+    std::optional<QString> DirectoryPassword; // typed in the dialog; never in the settings file
 
     // The values of the settings (skin options aside).
     static TSettingsEdit Of(const TMainSettings& s);
@@ -84,7 +90,8 @@ public:
     struct TClash {
         int key = -1;      // the other hot key that has it
         int reserved = -1; // the index of the reserved key that it is
-        bool Any() const { return key >= 0 || reserved >= 0; }
+        bool bare = false; // a global hot key without Ctrl or Alt
+        bool Any() const { return key >= 0 || reserved >= 0 || bare; }
     };
     TClash KeyClash(int index, int code) const;
     // Stores the key unless it clashes.
@@ -93,6 +100,12 @@ public:
     const QList<TReservedKey>& Reserved() const { return reserved_; }
     // The keys the dialling keys would clash with: digits, "*" and "#".
     static QList<int> DialKeyCodes();
+
+    // The global hot key that dials the selected text: with Ctrl or Alt
+    // (it takes the key from every program), no key of the window's.
+    TClash SetSelectionHotKey(int code);
+    void SetDirectory(const TDirectorySettings& directory) { v_.Directory = directory; }
+    void SetDirectoryPassword(const QString& password) { v_.DirectoryPassword = password; }
 
     // Texts: sounds, currency and delimiter keep no line breaks or other
     // control characters (they would break the settings file's line).

@@ -333,7 +333,7 @@ private slots:
     // PropertiesChanged; bad numbers and a closed session get error replies.
     void dbus_commands_and_signals() {
         if (address.isEmpty()) QSKIP("dbus-daemon not installed (scripts/setup)");
-        fx->Start();
+        fx->Start(); // no prefix table
         QDBusConnection service = Connect();
         QVERIFY(Main().ExportOnBus(service));
         QDBusConnection client = Connect();
@@ -371,6 +371,11 @@ private slots:
         QCOMPARE(CallError(client, "HangUp"), QString());
         QTRY_COMPARE(watch.Last("CallState"), QString("REL"));
         QVERIFY(Acts().contains("SPK 0"));
+        // A number in global form reaches the exchange as a link's does: "+" as 00.
+        QCOMPARE(CallError(client, "Dial", {"+420 123"}), QString());
+        QTRY_COMPARE(Dialled(), (QStringList{"22", "000420123"}));
+        QCOMPARE(CallError(client, "HangUp"), QString());
+        QTRY_COMPARE(watch.Last("CallState"), QString("REL"));
 
         QVERIFY(fx->Exchange().Command("drop").startsWith("dropped"));
         QTRY_COMPARE(watch.Last("SessionState"), QString("Closed"));

@@ -117,7 +117,7 @@ private slots:
         ini.LoadFromBytes("[Prefixes]\nold=1\n");
         s.Write(ini);
         QCOMPARE(ini.ReadSections(), QStringList({"Main", "Tariff", "Phone", "USR", "Line-21", "Sound",
-                                                  "KeyPad", "Menu", "Prefixes"}));
+                                                  "KeyPad", "Menu", "Selection", "Directory", "Prefixes"}));
         QCOMPARE(ini.ReadSection(QStringLiteral("Main")),
                  QStringList({"Lang", "RelaxMinimize", "RingActivate", "NoRelaxActivate", "LocalDBF",
                               "OnlyDisplay", "DblClick", "NotWarnForIL", "LastTop", "ShowDest", "Hiding",
@@ -362,8 +362,8 @@ private slots:
         TIniFile ini{QString()};
         ini.LoadFromBytes("[USR]\nUser=old\n[Skin]\nHome=x\n");
         s.WriteEdited(ini);
-        QCOMPARE(ini.ReadSections(),
-                 QStringList({"USR", "Skin", "Main", "Tariff", "Phone", "Sound", "KeyPad", "Menu"}));
+        QCOMPARE(ini.ReadSections(), QStringList({"USR", "Skin", "Main", "Tariff", "Phone", "Sound", "KeyPad",
+                                                  "Menu", "Selection", "Directory"}));
         QCOMPARE(ini.ReadSection(QStringLiteral("USR")), QStringList{"User"});
         QCOMPARE(ini.ReadString(QStringLiteral("USR"), QStringLiteral("User"), QString()),
                  QStringLiteral("old"));
