@@ -30,14 +30,6 @@ void TRecordWindowSettings::Read(const TIniFile& ini, TRecordList::TKind kind) {
     if (ini.ReadBool(s, QStringLiteral("Out"), false)) Direction = TDirection::Out;
     if (ini.ReadBool(s, QStringLiteral("In"), false)) Direction = TDirection::In;
     Wav = ini.ReadBool(s, QStringLiteral("Wav"), false);
-    WavPath = ini.ReadString(s, QStringLiteral("WavPath"), QString());
-    WavExt = ini.ReadString(s, QStringLiteral("WavExt"), QStringLiteral("wav"));
-    TxtPath = ini.ReadString(s, QStringLiteral("TxtPath"), QString());
-    TxtExt = ini.ReadString(s, QStringLiteral("TxtExt"), QStringLiteral("txt"));
-    RecYear = ini.ReadBool(s, QStringLiteral("RecYear"), false);
-    RecMonth = ini.ReadBool(s, QStringLiteral("RecMonth"), false);
-    RecWeek = ini.ReadBool(s, QStringLiteral("RecWeek"), false);
-    RecDay = ini.ReadBool(s, QStringLiteral("RecDay"), false);
     LinesFilter = ini.ReadString(s, QStringLiteral("LinesFilter"), QString());
 }
 
@@ -49,15 +41,6 @@ void TRecordWindowSettings::Write(TIniFile& ini, TRecordList::TKind kind) const 
     if (kind != TRecordList::Hist) return;
     ini.WriteBool(s, QStringLiteral("Out"), Direction == TDirection::Out);
     ini.WriteBool(s, QStringLiteral("In"), Direction == TDirection::In);
-    ini.WriteBool(s, QStringLiteral("Wav"), Wav);
-    ini.WriteString(s, QStringLiteral("WavPath"), WavPath);
-    ini.WriteString(s, QStringLiteral("WavExt"), WavExt);
-    ini.WriteString(s, QStringLiteral("TxtPath"), TxtPath);
-    ini.WriteString(s, QStringLiteral("TxtExt"), TxtExt);
-    ini.WriteBool(s, QStringLiteral("RecYear"), RecYear);
-    ini.WriteBool(s, QStringLiteral("RecMonth"), RecMonth);
-    ini.WriteBool(s, QStringLiteral("RecWeek"), RecWeek);
-    ini.WriteBool(s, QStringLiteral("RecDay"), RecDay);
     ini.WriteString(s, QStringLiteral("LinesFilter"), LinesFilter);
 }
 
@@ -109,19 +92,6 @@ void TRecordWindow::SetRecordings(bool on) {
         columns_.append(RecordColumns::RecordingsColumn(wavWidth_));
     }
     ApplyColumns();
-}
-
-void TRecordWindow::ApplyRecordingSettings(const TRecordWindowSettings& s) {
-    if (Kind() != TRecordList::Hist) return;
-    settings_.WavPath = s.WavPath;
-    settings_.WavExt = s.WavExt;
-    settings_.TxtPath = s.TxtPath;
-    settings_.TxtExt = s.TxtExt;
-    settings_.RecYear = s.RecYear;
-    settings_.RecMonth = s.RecMonth;
-    settings_.RecWeek = s.RecWeek;
-    settings_.RecDay = s.RecDay;
-    SetRecordings(s.Wav);
 }
 
 void TRecordWindow::ApplyColumns() {

@@ -21,15 +21,14 @@ struct TRecordWindowSettings {
     bool My = true;       // the own-line button starts down
     TDirection Direction = TDirection::All;
     TDateRange Dates = TDateRange::All;
-    // History: the recordings and where the recorder leaves them.
+    // History: recordings on, read only; the recordings' own settings keep
+    // their keys, Wav among them.
     bool Wav = false;
-    QString WavPath, WavExt = QStringLiteral("wav"), TxtPath, TxtExt = QStringLiteral("txt");
-    bool RecYear = false, RecMonth = false, RecWeek = false, RecDay = false;
     QString LinesFilter; // history: lines shown with the own-line button up
 
     static QString Section(TRecordList::TKind kind);
     void Read(const TIniFile& ini, TRecordList::TKind kind);
-    // The keys a window writes back when it closes (never My or My-shown).
+    // The keys a window writes back when it closes (never My, My-shown or Wav).
     void Write(TIniFile& ini, TRecordList::TKind kind) const;
 };
 
@@ -58,9 +57,6 @@ public:
     const TRecordWindowSettings& Settings() const { return settings_; }
     // History: recordings on or off; the Wav column comes and goes with them.
     void SetRecordings(bool on);
-    // History: the recordings' settings as their dialog confirmed them (Wav,
-    // the folders and their layout); the Wav column follows.
-    void ApplyRecordingSettings(const TRecordWindowSettings& s);
 
     // The phone book's name of a number ("Contact(Firm)"), or empty; unset: no
     // phone book, the number itself is shown.

@@ -387,14 +387,6 @@ private slots:
         QCOMPARE(f.list.columnCount(), 12);
         f.rules.SetRecordings(true);
         QCOMPARE(f.rules.Columns().last().Width, 140);
-        // The recordings' dialog: the folders kept, Wav off takes the column away.
-        TRecordWindowSettings s;
-        s.WavPath = QStringLiteral("rec");
-        s.RecYear = s.RecDay = true;
-        f.rules.ApplyRecordingSettings(s);
-        QCOMPARE(f.rules.ColumnOf("10212"), -1);
-        QCOMPARE(f.rules.Settings().WavPath, QString("rec"));
-        QVERIFY(f.rules.Settings().RecDay && !f.rules.Settings().Wav);
     }
 
     // What a window writes back on close, and what it never writes.
@@ -403,7 +395,8 @@ private slots:
         const QString file = dir.filePath("lindar.ini");
         {
             TIniFile ini(file);
-            ini.LoadFromBytes("[Hist]\nMy-shown=1\nMy=0\nIn=1\nMonth=1\nLinesFilter=22,23\n");
+            ini.LoadFromBytes(
+                "[Hist]\nMy-shown=1\nMy=0\nIn=1\nMonth=1\nLinesFilter=22,23\nWav=1\nWavPath=rec\n");
             TFixture f(TRecordList::Hist);
             f.rules.ReadSettings(ini);
             QCOMPARE(f.rules.Direction(), TDirection::In);
@@ -412,6 +405,7 @@ private slots:
             f.rules.SetDirection(TDirection::Out);
             f.rules.SetDates(TDateRange::Day);
             f.rules.SetWidth(0, 77);
+            f.rules.SetRecordings(false);
             // Written as the columns stand: the date before the number.
             f.rules.WriteSettings(ini, {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
             ini.UpdateFile();
@@ -423,6 +417,9 @@ private slots:
         QCOMPARE(ini.ReadString("Hist", "Month", {}), QString("0"));
         QCOMPARE(ini.ReadString("Hist", "My", {}), QString("0"));
         QCOMPARE(ini.ReadString("Hist", "LinesFilter", {}), QString("22,23"));
+        // The recordings' keys are theirs: left as they were, even with recordings switched off here.
+        QCOMPARE(ini.ReadString("Hist", "Wav", {}), QString("1"));
+        QCOMPARE(ini.ReadString("Hist", "WavPath", {}), QString("rec"));
         QCOMPARE(ini.ReadSection("Hist-List").mid(0, 2), (QStringList{"10201", "10200"}));
         QCOMPARE(ini.ReadString("Hist-List", "10200", {}), QString("RecNo,77,No"));
     }
