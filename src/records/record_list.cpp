@@ -39,6 +39,17 @@ void TRecordList::SetColumns(const QByteArrayList& attributes) {
     endResetModel();
 }
 
+void TRecordList::SetCellText(TCellText cellText) {
+    cellText_ = std::move(cellText);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void TRecordList::SetHeaders(const QStringList& titles) {
+    headers_ = titles;
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 void TRecordList::SendListRequest(QByteArrayView act, const QByteArray& first, const QByteArray& second) {
     TListRequest r;
     r.Attributes = {{"Type", type_}, {"Handle", QByteArray::number(handle_)}, {"Act", act.toByteArray()}};
@@ -172,6 +183,30 @@ void TRecordList::FitCache() {
     cache_.SetCapacity(qMax(CacheLimit(kind_) + 1, 3 * shown));
 }
 
+bool TRecordList::SetRecordAttribute(int recNo, QByteArrayView name, const QString& value) {
+    const QByteArray* held = cache_.Find(recNo);
+    if (!held || name.isEmpty()) return false;
+    QByteArray text = *held;
+    // The earlier value goes, with the blank before it.
+    const QByteArray key = " " + name.toByteArray() + "=\"";
+    if (const qsizetype at = text.indexOf(key); at >= 0) {
+        const qsizetype end = text.indexOf('"', at + key.size());
+        text.remove(at, (end < 0 ? text.size() : end + 1) - at);
+    }
+    qsizetype close = text.size();
+    if (text.endsWith("/>"))
+        close -= 2;
+    else if (text.endsWith('>'))
+        close -= 1;
+    while (close > 0 && text[close - 1] == ' ')
+        --close;
+    text.insert(close, key + Veld::EncodeText(value) + '"');
+    cache_.Store(recNo, text);
+    const int row = RowOfRecNo(recNo);
+    emit dataChanged(index(row, 0), index(row, qMax(columnCount() - 1, 0)));
+    return true;
+}
+
 QByteArray TRecordList::CachedRecord(int recNo) const {
     const QByteArray* text = cache_.Find(recNo);
     return text ? *text : QByteArray();
@@ -231,8 +266,17 @@ QVariant TRecordList::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         // No selection yet, or an empty one: "-"; a record on its way: nothing yet.
         if (!haveData_) return QStringLiteral("-");
-        return record ? Veld::GetTextAttribute(*record, columns_[index.column()]) : QString();
+        if (!record) return QString();
+        return cellText_ ? cellText_(index.column(), *record)
+                         : Veld::GetTextAttribute(*record, columns_[index.column()]);
     default:
         return {};
     }
+}
+
+QVariant TRecordList::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole) return {};
+    return section < headers_.size() ? headers_[section] : QString::fromLatin1(columns_[section]);
 }

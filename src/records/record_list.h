@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QSet>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -56,6 +57,11 @@ public:
     bool LastTop() const { return lastTop_; }
     // The record attribute shown in each column.
     void SetColumns(const QByteArrayList& attributes);
+    // The text of a column's cell from its record; unset: the column's attribute.
+    using TCellText = std::function<QString(int column, const QByteArray& record)>;
+    void SetCellText(TCellText cellText);
+    // The column titles as shown.
+    void SetHeaders(const QStringList& titles);
 
     // Requests of this list: SET with filter and order, REC with the record number.
     void SendListRequest(QByteArrayView act, const QByteArray& first = {}, const QByteArray& second = {});
@@ -77,6 +83,10 @@ public:
     // The cached record text, or empty.
     QByteArray CachedRecord(int recNo) const;
     const TRecordCache& Cache() const { return cache_; }
+    // Sets an attribute of a held record (a value found by the program, such
+    // as the recordings of a call); an attribute of that name is replaced.
+    // False when the record is not held.
+    bool SetRecordAttribute(int recNo, QByteArrayView name, const QString& value);
     int LastRequestedRow() const { return lastRequestedRow_; }
     const QByteArray& Filter() const { return filter_; }
     const QByteArray& Order() const { return order_; }
@@ -89,6 +99,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 signals:
     void currentRowChanged(int row);
@@ -108,6 +119,8 @@ private:
     int handle_ = -1;
     bool lastTop_ = false;
     QByteArrayList columns_;
+    TCellText cellText_;
+    QStringList headers_;
 
     QByteArray filter_, order_;
     int setsInFlight_ = 0; // SETs sent and not answered yet

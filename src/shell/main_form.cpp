@@ -20,6 +20,7 @@
 #include "shell/main_form_mobility.h"
 #include "shell/main_form_phonebook.h"
 #include "shell/main_form_queues.h"
+#include "shell/main_form_records.h"
 #include "shell/main_form_selection.h"
 #include "shell/main_form_shorts.h"
 #include "shell/main_form_terminal.h"
@@ -98,6 +99,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     new TMainKeys(this);                 // the key menus of the face
     shorts_ = new TMainShorts(this);
     queues_ = new TMainQueues(this);
+    records_ = new TMainRecords(this);
     forwarding_ = new TMainForwarding(this);
     mobility_ = new TMainMobility(this);
     CreateOutsideControl();
@@ -129,6 +131,7 @@ TFMain::~TFMain() {
     delete std::exchange(mobility_, nullptr);
     delete std::exchange(shorts_, nullptr);
     delete std::exchange(queues_, nullptr);      // its lists read the terminal
+    delete std::exchange(records_, nullptr);     // writes the windows' settings
     delete std::exchange(phoneBookUi_, nullptr); // before the phone book it shows
     delete std::exchange(outside_, nullptr);     // reads the session and the terminal
     delete std::exchange(terminal_, nullptr);    // saves the terminal type
@@ -368,6 +371,7 @@ void TFMain::UpdateControls() {
 
 void TFMain::CreateSessionWindows() {
     if (sessionWindows_) return;
+    records_->CreateWindows();
     queues_->CreateWindows();
     sessionWindows_ = true;
     shorts_->CreateWindows();
@@ -376,6 +380,7 @@ void TFMain::CreateSessionWindows() {
 void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
     sessionWindows_ = false;
+    records_->DestroyWindows();
     shorts_->DestroyWindows();
     queues_->DestroyWindows();
 }

@@ -36,6 +36,7 @@ class TMainMobility;
 class TMainPhoneBook;
 class TMainShorts;
 class TMainQueues;
+class TMainRecords;
 class TMainTerminal;
 class TNLS;
 class TOutsideControl;
@@ -78,6 +79,7 @@ public:
     const TSession& Session() const { return *session_; }
     TMainTerminal& Terminal() { return *terminal_; }
     TMainQueues& Queues() { return *queues_; }
+    TMainRecords& Records() { return *records_; }
     TFaceController& Face() { return *faceCtl_; }
     TNLS& Nls() { return *nls_; }
     QString StatusText(int panel) const;
@@ -150,6 +152,7 @@ private:
     friend class TMainTerminal;
     friend class TMainShorts;
     friend class TMainQueues;
+    friend class TMainRecords;
     friend class TMainForwarding;
     friend class TMainMobility;
     void CreatePhoneBook();
@@ -253,6 +256,7 @@ private:
     TMainTerminal* terminal_ = nullptr;
     TMainShorts* shorts_ = nullptr;         // the short numbers (main_form_shorts.cpp)
     TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
+    TMainRecords* records_ = nullptr;       // the record windows (main_form_records.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
     TMainMobility* mobility_ = nullptr;     // the mobility extension dialog (main_form_mobility.cpp)
     TOutsideControl* outside_ = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "records_ui/record_forms.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class TFMain;
+class TRecordList;
+class TRecordWindow;
+
+// The main form's side of the record windows: the history, accounts and log
+// made with the session (each over its list, fed by the dispatch) and freed
+// with it, their settings written then; the menu items and tool buttons
+// show and hide them.
+class TMainRecords : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainRecords(TFMain* form);
+    ~TMainRecords() override;
+
+    // At session opening, in the order history, accounts, log; each sends its first selection.
+    void CreateWindows();
+    void DestroyWindows();
+
+    TFHist* History() const { return hist_; }
+    TFAcc* Accounts() const { return acc_; }
+    TFLog* Log() const { return log_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TPart;
+    TPart* Make(int kind);
+    void Connect(TFRecords* window);
+    void Toggle(QWidget* window);
+    TFMain* form_;
+    QList<TPart*> parts_;
+    QPointer<TFHist> hist_;
+    QPointer<TFAcc> acc_;
+    QPointer<TFLog> log_;
+};
