@@ -510,6 +510,8 @@ TEXTY = [
     ("8550", "No session with the right to terminal commands is open.", "Není otevřeno spojení s právem na příkazy terminálu.", "Nie je otvorené spojenie s právom na príkazy terminálu.", "Keine Sitzung mit dem Recht auf Endgerätebefehle ist geöffnet."),
     ("8551", "This is not a telephone number.", "Toto není telefonní číslo.", "Toto nie je telefónne číslo.", "Das ist keine Telefonnummer."),
     ("8552", "There is no call to transfer.", "Není žádný hovor k přepojení.", "Nie je žiadny hovor na prepojenie.", "Es gibt kein Gespräch zum Weiterverbinden."),
+    # desktops
+    ("8950", "The desktop could not be saved.", "Plochu nebylo možné uložit.", "Plochu nebolo možné uložiť.", "Die Arbeitsfläche konnte nicht gespeichert werden."),
 ]
 
 # Key label texts: 5000 + action code (codes above 12).

@@ -13,6 +13,7 @@
 #include "platform/sound_player.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
+#include "shell/main_form_desktop.h"
 #include "shell/main_form_events.h"
 #include "shell/main_form_forwarding.h"
 #include "shell/main_form_keys.h"
@@ -103,6 +104,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     BindPassword();
     CreatePrintCommand();
     CreatePhoneBook();
+    desktop_ = new TMainDesktop(this);
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -187,6 +189,7 @@ void TFMain::FormInit() {
     ChooseHelpFile();
     BuildLanguageMenu();
     ApplyLanguage(settings_.Lang, true);
+    desktop_->Start();
     ChooseSkins(true);
     // The other windows settle first; then the session takes its first step.
     QTimer::singleShot(100, this, &TFMain::FormInitDone);
@@ -223,6 +226,7 @@ void TFMain::FormClose() {
     DestroySessionWindows();
     HideTrayPopup();
     SaveSkins();
+    desktop_->Close();
     // The exchange's answer to CLOSE, or half a second, whichever comes first.
     connect(session_, &TSession::closed, this, &TFMain::FinishClose, Qt::QueuedConnection);
     QTimer::singleShot(500, this, &TFMain::FinishClose);
@@ -363,10 +367,12 @@ void TFMain::CreateSessionWindows() {
     queues_->CreateWindows();
     sessionWindows_ = true;
     shorts_->CreateWindows();
+    desktop_->SessionWindowsMade();
 }
 
 void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
+    desktop_->SessionWindowsEnding();
     sessionWindows_ = false;
     shorts_->DestroyWindows();
     queues_->DestroyWindows();

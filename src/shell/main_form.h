@@ -31,6 +31,7 @@ class TFXML;
 class TFDbf;
 class TMainEvents;
 class TMainFaceHost;
+class TMainDesktop;
 class TMainForwarding;
 class TMainPhoneBook;
 class TMainShorts;
@@ -77,6 +78,8 @@ public:
     const TSession& Session() const { return *session_; }
     TMainTerminal& Terminal() { return *terminal_; }
     TMainQueues& Queues() { return *queues_; }
+    TMainShorts& Shorts() { return *shorts_; }
+    TMainDesktop& Desktops() { return *desktop_; }
     TFaceController& Face() { return *faceCtl_; }
     TNLS& Nls() { return *nls_; }
     QString StatusText(int panel) const;
@@ -148,6 +151,7 @@ private:
     friend class TMainShorts;
     friend class TMainQueues;
     friend class TMainForwarding;
+    friend class TMainDesktop;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
@@ -248,6 +252,7 @@ private:
     TMainShorts* shorts_ = nullptr;         // the short numbers (main_form_shorts.cpp)
     TMainQueues* queues_ = nullptr;         // the queue windows (main_form_queues.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
+    TMainDesktop* desktop_ = nullptr;       // the desktops (main_form_desktop.cpp)
     TOutsideControl* outside_ = nullptr;
     TFHelp* help_ = nullptr;
     QPointer<TFXML> linkWindow_;
