@@ -9,7 +9,9 @@
 #include "shell/main_form.h"
 #include "shell/main_form_desktop.h"
 #include "shell/main_form_queues.h"
+#include "shell/main_form_terminal.h"
 #include "support/program_fixture.h"
+#include "terminal/terminal_session.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -159,6 +161,34 @@ private slots:
             QVERIFY2(Placement::Reachable(frame, screens), qPrintable(w->objectName()));
         }
         QCOMPARE(Book()->size(), QSize(640, 480));
+    }
+
+    // While a skin change parks the face aside, a saved desktop keeps the
+    // place it comes back to, and a loaded one puts it there.
+    void the_face_parked_for_a_skin_change() {
+        LogIn();
+        Main().move(150, 60);
+        TSkinSet& skins = Main().Face().Skins();
+        const TLine& line = Main().Terminal().Session->Pbx.Line;
+        const std::array<int, 4> modules{line.Ext[0], line.Ext[1], line.Ext[2], line.Ext[3]};
+        QVERIFY(skins.ChooseSkins(line.Terminal, modules, false, true));
+        QVERIFY(skins.Changing());
+        QVERIFY(Main().x() < -5000);
+        TDesktop& desktop = Main().Desktops().Desktop();
+        QVERIFY(desktop.SaveDesktop("Parked.dst"));
+        QCOMPARE(Key(desktop.Folder() + "Parked.dst", "Set", "Left"), 150);
+        QTRY_VERIFY(!skins.Changing());
+        QCOMPARE(Main().pos(), QPoint(150, 60));
+
+        WriteFile(desktop.Folder() + "Moved.dst", "[Set]\nLeft=210\nTop=70\n");
+        desktop.LoadDesktop("Moved.dst");
+        QTRY_VERIFY(!desktop.LoadPending());
+        QCOMPARE(Main().pos(), QPoint(210, 70));
+        Main().move(0, 0);
+        QVERIFY(skins.ChooseSkins(line.Terminal, modules, false, true));
+        desktop.LoadMainPlacement();
+        QTRY_VERIFY(!skins.Changing());
+        QCOMPARE(Main().pos(), QPoint(210, 70));
     }
 };
 
