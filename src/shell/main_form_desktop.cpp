@@ -30,7 +30,11 @@ class TWidgetPlace : public TPlacedWindow {
 public:
     explicit TWidgetPlace(QWidget* w) : w_(w) {}
     TPlacement Current() const override {
-        return {w_->x(), w_->y(), w_->width(), w_->height(), w_->isVisible()};
+        // A window never sized yet takes its layout's size when first shown.
+        QSize size = w_->size();
+        if (!w_->isVisible() && !w_->testAttribute(Qt::WA_Resized) && w_->sizeHint().isValid())
+            size = w_->sizeHint().expandedTo(w_->minimumSize());
+        return {w_->x(), w_->y(), size.width(), size.height(), w_->isVisible()};
     }
     QMargins Frame() const override {
         const QRect f = w_->frameGeometry(), g = w_->geometry();

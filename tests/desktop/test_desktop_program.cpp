@@ -163,6 +163,27 @@ private slots:
         QCOMPARE(Book()->size(), QSize(640, 480));
     }
 
+    // Without a desktop the windows open at their own size, not at what a
+    // window that was never shown reports.
+    void windows_never_shown_keep_their_size() {
+        LogIn();
+        QWidget* personal = Main().findChild<QWidget*>("FPer");
+        QVERIFY(personal);
+        const QSize natural = personal->sizeHint();
+        Main().findChild<QAction*>("PopupPersonal")->trigger();
+        QTRY_VERIFY(personal->isVisible());
+        QVERIFY2(personal->width() >= natural.width() && personal->height() >= natural.height(),
+                 qPrintable(QString("%1x%2").arg(personal->width()).arg(personal->height())));
+        // One never shown is saved at the size it will open with.
+        QWidget* common = Main().findChild<QWidget*>("FShorts");
+        QVERIFY(common && !common->isVisible());
+        const QSize commonSize = common->sizeHint();
+        fx->Stop();
+        const QString file = Folders::DataFolderOf("Lindar") + "Desktops/Default.dst";
+        QVERIFY(Key(file, "Shorts", "Width") >= commonSize.width());
+        QVERIFY(Key(file, "Shorts", "Height") >= commonSize.height());
+    }
+
     // While a skin change parks the face aside, a saved desktop keeps the
     // place it comes back to, and a loaded one puts it there.
     void the_face_parked_for_a_skin_change() {
