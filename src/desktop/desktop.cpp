@@ -104,6 +104,7 @@ bool TDesktop::Close() {
 void TDesktop::LoadGroup(const QString& file, TDesktopGroup group) {
     const TIniFile ini(file); // a file that is missing or cannot be read gives the defaults
     const QList<QRect> screens = Screens ? Screens() : QList<QRect>();
+    QList<QPoint> movedTo; // where windows brought onto a screen went
     for (const TDesktopWindow& entry : Windows) {
         if (entry.Group != group || !entry.Window) continue;
         const std::unique_ptr<TPlacedWindow> window = entry.Window();
@@ -118,7 +119,15 @@ void TDesktop::LoadGroup(const QString& file, TDesktopGroup group) {
             p.Height = now.Height;
             p.Visible = now.Visible;
         }
-        if (PositionsHonoured) p = Placement::BringOnScreen(p, window->Frame(), screens);
+        if (PositionsHonoured) {
+            const TPlacement placed = Placement::BringOnScreen(p, window->Frame(), screens);
+            if (!(placed == p)) {
+                p = Placement::StepAside(placed, window->Frame(), screens, movedTo);
+                movedTo << QPoint(p.Left, p.Top);
+            } else {
+                p = placed;
+            }
+        }
         window->Apply(p, PositionsHonoured);
     }
 }

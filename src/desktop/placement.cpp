@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace Placement {
@@ -115,6 +116,32 @@ TPlacement BringOnScreen(const TPlacement& p, const QMargins& frame, const QList
     out.Left = std::clamp(out.Left, s.left(), std::max(s.left(), s.left() + s.width() - w));
     out.Top = std::clamp(out.Top, s.top(), std::max(s.top(), s.top() + s.height() - h));
     return out;
+}
+
+TPlacement StepAside(const TPlacement& p, const QMargins& frame, const QList<QRect>& screens,
+                     const QList<QPoint>& taken) {
+    auto at = [](const TPlacement& c) { return QPoint(c.Left, c.Top); };
+    if (!taken.contains(at(p))) return p;
+    auto inside = [&](const TPlacement& c) {
+        const QRect r = FrameOf(c, frame);
+        return std::any_of(screens.begin(), screens.end(), [&](const QRect& s) { return s.contains(r); });
+    };
+    auto reachable = [&](const TPlacement& c) { return Reachable(FrameOf(c, frame), screens); };
+    // Down and to the right first, then the other diagonals; wholly on a screen if it can be.
+    const QPoint steps[] = {{kStepAside, kStepAside},
+                            {-kStepAside, kStepAside},
+                            {kStepAside, -kStepAside},
+                            {-kStepAside, -kStepAside}};
+    for (auto fits : std::initializer_list<std::function<bool(const TPlacement&)>>{inside, reachable})
+        for (const QPoint& step : steps) {
+            TPlacement c = p;
+            do {
+                c.Left += step.x();
+                c.Top += step.y();
+            } while (taken.contains(at(c)));
+            if (fits(c)) return c;
+        }
+    return p; // no room: the same place
 }
 
 } // namespace Placement

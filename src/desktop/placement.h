@@ -74,5 +74,11 @@ bool Reachable(const QRect& frameRect, const QList<QRect>& screens);
 // it overlaps most, or the nearest one, made no larger than that screen and
 // moved inside it. No screens known: unchanged.
 TPlacement BringOnScreen(const TPlacement& p, const QMargins& frame, const QList<QRect>& screens);
+// A window that had to be brought onto a screen at a corner another such
+// window took steps aside diagonally, wholly on a screen where it can, else
+// still reachable, so neither hides the other.
+inline constexpr int kStepAside = 24;
+TPlacement StepAside(const TPlacement& p, const QMargins& frame, const QList<QRect>& screens,
+                     const QList<QPoint>& taken);
 
 } // namespace Placement

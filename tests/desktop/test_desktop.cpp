@@ -152,6 +152,31 @@ private slots:
         if (!screens.isEmpty()) QVERIFY(Placement::Reachable(Placement::FrameOf(got, frame), screens));
     }
 
+    // Windows brought onto a screen at one corner step aside from each other.
+    void moved_windows_step_aside_data() {
+        QTest::addColumn<TPlacement>("placed");
+        QTest::addColumn<QList<QPoint>>("taken");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("free corner") << TPlacement{972, 300, 300, 200} << QList<QPoint>{{0, 0}}
+                                     << QPoint(972, 300);
+        QTest::newRow("at the right edge")
+            << TPlacement{972, 300, 300, 200} << QList<QPoint>{{972, 300}} << QPoint(948, 324);
+        QTest::newRow("room to the right")
+            << TPlacement{100, 100, 300, 200} << QList<QPoint>{{100, 100}, {124, 124}} << QPoint(148, 148);
+        QTest::newRow("bottom right corner")
+            << TPlacement{972, 668, 300, 200} << QList<QPoint>{{972, 668}} << QPoint(948, 644);
+        QTest::newRow("larger than the screen")
+            << TPlacement{0, 0, 1272, 868, true} << QList<QPoint>{{0, 0}} << QPoint(24, 24);
+    }
+    void moved_windows_step_aside() {
+        QFETCH(TPlacement, placed);
+        QFETCH(QList<QPoint>, taken);
+        QFETCH(QPoint, at);
+        const TPlacement got = Placement::StepAside(placed, kFrame, {kScreen}, taken);
+        QCOMPARE(QPoint(got.Left, got.Top), at);
+        QVERIFY(Placement::Reachable(Placement::FrameOf(got, kFrame), {kScreen}));
+    }
+
     // Damaged sections read as the defaults; good values read as written.
     void read_section_data() {
         QTest::addColumn<QByteArray>("text");
@@ -186,6 +211,8 @@ private slots:
     void no_creep_over_rounds() {
         fronts->Client = QRect(9000 + kFrame.left(), 50, 180, 110); // a screen that went away
         fronts->Shown = true;
+        hist->Client = QRect(9500, 50, 180, 110); // on it too: it steps aside from the fronts
+        hist->Shown = true;
         link->Shown = true;
         auto d = MakeDesktop();
         d->SaveSessionWindows();
@@ -205,6 +232,7 @@ private slots:
         QCOMPARE(first[0], (TPlacement{300, 200, 400, 300, true}));
         QCOMPARE(first[1], (TPlacement{6, 32, 520, 360, true}));
         QCOMPARE(first[2], (TPlacement{1092, 22, 180, 110, true})); // moved in once
+        QCOMPARE(first[3], (TPlacement{1068, 46, 180, 110, true}));
         QCOMPARE(Key(d->FileOf({}), "XML", "Left"), 6);
         QCOMPARE(Key(d->FileOf({}), "XML", "Width"), 520);
     }
