@@ -626,6 +626,8 @@ TEXTY = [
     ("8751", "the file is not a sound the player can decode", "soubor není zvuk, který přehrávač umí dekódovat", "súbor nie je zvuk, ktorý prehrávač vie dekódovať", "die Datei ist kein Klang, den der Player dekodieren kann"),
     ("8752", "the file cannot be read", "soubor nelze přečíst", "súbor nemožno prečítať", "die Datei kann nicht gelesen werden"),
     ("8753", "the player failed", "přehrávač selhal", "prehrávač zlyhal", "der Player ist fehlgeschlagen"),
+    # desktops
+    ("8950", "The desktop could not be saved.", "Plochu nebylo možné uložit.", "Plochu nebolo možné uložiť.", "Die Arbeitsfläche konnte nicht gespeichert werden."),
 ]
 
 # Key label texts: 5000 + action code (codes above 12).

@@ -92,25 +92,6 @@ void TFXML::SaveLinkSettings() {
     ini.UpdateFile();
 }
 
-void TFXML::LoadWindowPlace(const TIniFile& ini) {
-    const QString s = QStringLiteral("XML");
-    const int left = ini.ReadInteger(s, QStringLiteral("Left"), 0);
-    const int top = ini.ReadInteger(s, QStringLiteral("Top"), 50);
-    const int width = ini.ReadInteger(s, QStringLiteral("Width"), this->width());
-    const int height = ini.ReadInteger(s, QStringLiteral("Height"), this->height());
-    setGeometry(left, top, std::max(width, 100), std::max(height, 60));
-    setVisible(ini.ReadBool(s, QStringLiteral("Visible"), false));
-}
-
-void TFXML::SaveWindowPlace(TIniFile& ini) const {
-    const QString s = QStringLiteral("XML");
-    ini.WriteBool(s, QStringLiteral("Visible"), isVisible());
-    ini.WriteInteger(s, QStringLiteral("Left"), x());
-    ini.WriteInteger(s, QStringLiteral("Top"), y());
-    ini.WriteInteger(s, QStringLiteral("Width"), width());
-    ini.WriteInteger(s, QStringLiteral("Height"), height());
-}
-
 QHostAddress TFXML::SearchTarget() const {
     const QHostAddress a(session_.Link().Settings.Broadcast.trimmed());
     return a.isNull() ? QHostAddress(QHostAddress::Broadcast) : a;

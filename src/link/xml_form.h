@@ -8,7 +8,6 @@
 #include <functional>
 
 class QToolButton;
-class TIniFile;
 class TSession;
 class TTraceView;
 
@@ -30,9 +29,6 @@ public:
     QToolButton* SettingsButton() const { return settingsButton_; }
     // The dialog open now, if any.
     QDialog* OpenDialog() const { return dialog_; }
-
-    void LoadWindowPlace(const TIniFile& ini);
-    void SaveWindowPlace(TIniFile& ini) const;
 
     void ShowOpenFailed();
     void ShowPbxSearch(bool first);

@@ -14,6 +14,7 @@
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form_directory.h"
+#include "shell/main_form_desktop.h"
 #include "shell/main_form_events.h"
 #include "shell/main_form_forwarding.h"
 #include "shell/main_form_keys.h"
@@ -112,6 +113,7 @@ TFMain::TFMain(const QString& instanceName, QWidget* parent)
     BindSysSetup();
     CreatePrintCommand();
     CreatePhoneBook();
+    desktop_ = new TMainDesktop(this);
 
     // Follow the active window.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateControls(); });
@@ -198,6 +200,7 @@ void TFMain::FormInit() {
     ChooseHelpFile();
     BuildLanguageMenu();
     ApplyLanguage(settings_.Lang, true);
+    desktop_->Start();
     ChooseSkins(true);
     // The other windows settle first; then the session takes its first step.
     QTimer::singleShot(100, this, &TFMain::FormInitDone);
@@ -234,6 +237,7 @@ void TFMain::FormClose() {
     DestroySessionWindows();
     HideTrayPopup();
     SaveSkins();
+    desktop_->Close();
     // The exchange's answer to CLOSE, or half a second, whichever comes first.
     connect(session_, &TSession::closed, this, &TFMain::FinishClose, Qt::QueuedConnection);
     QTimer::singleShot(500, this, &TFMain::FinishClose);
@@ -375,10 +379,12 @@ void TFMain::CreateSessionWindows() {
     queues_->CreateWindows();
     sessionWindows_ = true;
     shorts_->CreateWindows();
+    desktop_->SessionWindowsMade();
 }
 
 void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
+    desktop_->SessionWindowsEnding();
     sessionWindows_ = false;
     records_->DestroyWindows();
     shorts_->DestroyWindows();

@@ -31,6 +31,7 @@ class TFXML;
 class TFDbf;
 class TMainEvents;
 class TMainFaceHost;
+class TMainDesktop;
 class TMainForwarding;
 class TMainMobility;
 class TMainPhoneBook;
@@ -80,6 +81,8 @@ public:
     TMainTerminal& Terminal() { return *terminal_; }
     TMainQueues& Queues() { return *queues_; }
     TMainRecords& Records() { return *records_; }
+    TMainShorts& Shorts() { return *shorts_; }
+    TMainDesktop& Desktops() { return *desktop_; }
     TFaceController& Face() { return *faceCtl_; }
     TNLS& Nls() { return *nls_; }
     QString StatusText(int panel) const;
@@ -155,6 +158,7 @@ private:
     friend class TMainRecords;
     friend class TMainForwarding;
     friend class TMainMobility;
+    friend class TMainDesktop;
     void CreatePhoneBook();
     void SetPhoneBookOpened(bool open);
     TMainPhoneBook* phoneBookUi_ = nullptr;
@@ -259,6 +263,7 @@ private:
     TMainRecords* records_ = nullptr;       // the record windows (main_form_records.cpp)
     TMainForwarding* forwarding_ = nullptr; // the forwarding dialog (main_form_forwarding.cpp)
     TMainMobility* mobility_ = nullptr;     // the mobility extension dialog (main_form_mobility.cpp)
+    TMainDesktop* desktop_ = nullptr;       // the desktops (main_form_desktop.cpp)
     TOutsideControl* outside_ = nullptr;
     class TMainDirectory* directory_ = nullptr; // the company directory (main_form_directory.cpp)
     class TMainSelection* selection_ = nullptr; // dialling the selected text (main_form_selection.cpp)

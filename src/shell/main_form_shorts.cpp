@@ -59,7 +59,6 @@ void TMainShorts::CreateWindows() {
     const std::pair<QToolButton*, TShortGrid*> windows[] = {{form_->personalsButton_, per_},
                                                             {form_->shortsButton_, common_}};
     for (const auto& [button, window] : windows) {
-        window->move(0, 100);
         form_->buttonWindows_[button] = window;
         connect(window, &TShortGrid::visibilityChanged, form_, [this] { form_->UpdateControls(); });
     }

@@ -72,8 +72,8 @@ private slots:
                 {"PopupClose", 102, "Close", {}, false},
                 {"Minimalize1", 105, "Minimalize", {}, true},
                 {"Hidetotray1", 104, "Hide to tray", {}, true},
-                {"PopupDesktop", 220, "Load Desktop", QKeySequence(Qt::ALT | Qt::Key_D), false},
-                {"SaveDesktop1", 221, "Save Desktop", QKeySequence(Qt::CTRL | Qt::Key_D), false},
+                {"PopupDesktop", 220, "Load Desktop", QKeySequence(Qt::ALT | Qt::Key_D), true},
+                {"SaveDesktop1", 221, "Save Desktop", QKeySequence(Qt::CTRL | Qt::Key_D), true},
                 // bound; the stored terminal type (5, Economy) has label strips
                 {"Printbuttons1", 225, "Print buttons", QKeySequence(Qt::CTRL | Qt::Key_T), true},
                 {"Exit1", 103, "Exit", QKeySequence(Qt::ALT | Qt::Key_X), true},
