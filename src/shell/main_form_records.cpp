@@ -9,11 +9,13 @@
 #include "phonebook/phone_book.h"
 #include "phonebook_ui/dbf_form.h"
 #include "platform/ini_file.h"
+#include "records/list_filter.h"
 #include "records/record_list.h"
 #include "records/record_window.h"
 #include "records_ui/record_forms.h"
 #include "shell/main_form.h"
 #include "shell/main_form_phonebook.h"
+#include "shell/main_form_recordings.h"
 #include "shell/main_form_terminal.h"
 #include "terminal/terminal_session.h"
 
@@ -42,6 +44,10 @@ TMainRecords::TMainRecords(TFMain* form) : QObject(form), form_(form) {
         for (TPart* p : std::as_const(parts_))
             if (p->Window) p->Window->Translate();
     });
+}
+
+TMainRecordings* TMainRecords::Recordings() const {
+    return recordings_.data();
 }
 
 TMainRecords::~TMainRecords() {
@@ -112,6 +118,8 @@ void TMainRecords::CreateWindows() {
     TPart* a = Make(TRecordList::Acc);
     TPart* l = Make(TRecordList::Log);
     hist_ = new TFHist(*h->Rules, form_);
+    recordings_ = new TMainRecordings(*hist_, *h->List, form_->IniFileName(), form_->DataFolder(),
+                                      TListFilter::IsVersionTwo(form_->Session().State().Version));
     acc_ = new TFAcc(*a->Rules, form_);
     log_ = new TFLog(*l->Rules, form_);
     h->Window = hist_.data();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class TFMain;
+class TMainRecordings;
 class TRecordList;
 class TRecordWindow;
 
@@ -28,6 +29,8 @@ public:
     TFHist* History() const { return hist_; }
     TFAcc* Accounts() const { return acc_; }
     TFLog* Log() const { return log_; }
+    // The history's recordings (with the history window).
+    TMainRecordings* Recordings() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +43,7 @@ private:
     TFMain* form_;
     QList<TPart*> parts_;
     QPointer<TFHist> hist_;
+    QPointer<TMainRecordings> recordings_; // a child of the history window
     QPointer<TFAcc> acc_;
     QPointer<TFLog> log_;
 };

@@ -6,19 +6,27 @@
 #include "phonebook_ui/dbf_form.h"
 #include "phonebook_ui/phone_book_browser.h"
 #include "platform/ini_file.h"
+#include "recordings/recording_scanner.h"
+#include "recordings_ui/hist_set_form.h"
+#include "recordings_ui/recording_panel.h"
 #include "records/record_window.h"
 #include "records_ui/record_forms.h"
 #include "shell/main_form.h"
+#include "shell/main_form_recordings.h"
 #include "shell/main_form_records.h"
 #include "shell/main_form_terminal.h"
 #include "support/program_fixture.h"
 #include "terminal/terminal_session.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,6 +61,11 @@ class TestRecordWindows : public QObject {
         return -1;
     }
     static int CurrentRow(TFRecords* w) { return w->StringGrid1->currentIndex().row(); }
+    static int RowWithRecordings(TFRecords* w) {
+        for (int r = 0; r < w->StringGrid1->model()->rowCount(); ++r)
+            if (!Cell(w, r, "10212").isEmpty()) return r;
+        return -1;
+    }
     void ClickRow(TFRecords* w, int row) {
         QTableView* grid = w->StringGrid1;
         grid->scrollTo(grid->model()->index(row, 0));
@@ -239,6 +252,65 @@ private slots:
         QCOMPARE(fx->DialogsSeen, (QStringList{"TFDbfFR", "TFDbfNum"}));
         QTRY_COMPARE(phoneBook->Browser().CurrentNumber(), QString("0775123456"));
         QVERIFY(!Main().Terminal().PhoneBook().LookupName("0775123456", QString(), "(").isEmpty());
+    }
+
+    // The recorder of the exchange left WAV files and index files for some of
+    // the seeded calls: the history lists them in its Wav column, the player
+    // takes the current row's, and the settings dialog turns them off.
+    void history_with_recordings() {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        fx.reset(); // one test home at a time
+        fx = std::make_unique<TProgramFixture>(std::function<void(TScenario&)>(), base.path());
+        const QString folder = base.filePath("Recordings");
+        TProgramOptions o;
+        o.extraIni =
+            QStringLiteral("[Hist]\nWav=1\nWavPath=%1\nTxtPath=%1\nRecYear=1\nRecDay=1\n").arg(folder);
+        fx->Start(o);
+        QTRY_VERIFY(Main().Session().IsOpen());
+        TFHist* hist = Records().History();
+        TMainRecordings* recordings = Records().Recordings();
+        QVERIFY(hist && recordings && hist->RecordingsArea->isVisibleTo(hist));
+        hist->show();
+        QVERIFY(QTest::qWaitForWindowExposed(hist));
+        QTRY_COMPARE(hist->StringGrid1->model()->rowCount(), 8);
+
+        // The rows whose calls the recorder kept, and what their index files name.
+        QStringList indexes;
+        QDirIterator it(folder, {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            indexes << QFileInfo(it.next()).completeBaseName();
+        QVERIFY(!indexes.isEmpty());
+        int row = -1;
+        QTRY_VERIFY((row = RowWithRecordings(hist)) >= 0);
+        const QString names = Cell(hist, row, "10212");
+        QVERIFY2(indexes.contains(names.section(u'_', 0, 2)), qPrintable(names));
+
+        ClickRow(hist, row);
+        TRecordingPanel* panel = recordings->Panel();
+        QTRY_VERIFY(!panel->Playlist().Files().isEmpty());
+        QCOMPARE(QFileInfo(panel->Playlist().CurrentFile()).completeBaseName(), names.section(u',', 0, 0));
+        QVERIFY(QFileInfo::exists(panel->Playlist().CurrentFile()));
+        // A row without recordings closes the player.
+        for (int r = 0; r < hist->StringGrid1->model()->rowCount(); ++r)
+            if (Cell(hist, r, "10212").isEmpty()) {
+                ClickRow(hist, r);
+                break;
+            }
+        QTRY_VERIFY(panel->Playlist().Files().isEmpty());
+
+        // Off in the settings dialog: the column and the player go, the file keeps it.
+        fx->Answer("TFHistSet", [](QWidget* w) {
+            auto* d = static_cast<TFHistSet*>(w);
+            d->CheckBoxUseWav->setChecked(false);
+            d->BitBtnOk->click();
+        });
+        QTest::mouseClick(hist->SpeedButtonSet, Qt::LeftButton);
+        QTRY_VERIFY(!fx->AnswersLeft());
+        QTRY_VERIFY(!hist->RecordingsArea->isVisibleTo(hist));
+        QCOMPARE(hist->Rules().ColumnOf("10212"), -1);
+        QCOMPARE(TIniFile(Main().IniFileName()).ReadBool("Hist", "Wav", true), false);
+        QCOMPARE(TIniFile(Main().IniFileName()).ReadString("Hist", "WavPath", {}), folder);
     }
 };
 

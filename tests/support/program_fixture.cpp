@@ -16,13 +16,14 @@
 #include <QTest>
 #include <QWindow>
 
-TProgramFixture::TProgramFixture(const std::function<void(TScenario&)>& tweak) {
+TProgramFixture::TProgramFixture(const std::function<void(TScenario&)>& tweak, const QString& recordings) {
     home_ = std::make_unique<TTestHome>();
     sim_ = std::make_unique<TPbxSim>();
     if (!sim_->Scenario.Load(qEnvironmentVariable("LINDAR_SOURCE_DIR") +
                              QStringLiteral("/data/Scenarios/demo.ini")))
         qWarning("the demo scenario did not load");
     if (tweak) tweak(sim_->Scenario);
+    sim_->RecordingsBase = recordings;
     if (!sim_->Listen(QHostAddress::LocalHost)) qWarning("the stand-in exchange cannot listen");
     MessageBoxHook::SetNextAnswers({});
     MessageBoxHook::TakeShown();

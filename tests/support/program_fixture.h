@@ -42,8 +42,10 @@ struct TProgramOptions {
 class TProgramFixture : public QObject {
     Q_OBJECT
 public:
-    // tweak: changes to the demo scenario before the exchange listens.
-    explicit TProgramFixture(const std::function<void(TScenario&)>& tweak = {});
+    // tweak: changes to the demo scenario before the exchange listens;
+    // recordings: the folder the exchange's recorder writes under (none: no recordings).
+    explicit TProgramFixture(const std::function<void(TScenario&)>& tweak = {},
+                             const QString& recordings = {});
     ~TProgramFixture() override;
 
     void Start(const TProgramOptions& options = {});
