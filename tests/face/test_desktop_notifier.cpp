@@ -1,4 +1,5 @@
 #include "face/desktop_notifier.h"
+#include "support/private_bus.h"
 #include "support/test_home.h"
 
 #include <QDBusConnection>
@@ -43,7 +44,7 @@ signals:
 class TestDesktopNotifier : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestHome> home;
-    QProcess bus;
+    TPrivateBus bus;
     QByteArray address;
     std::unique_ptr<TFakeNotifications> server;
     int connections = 0;
@@ -58,18 +59,12 @@ class TestDesktopNotifier : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString dbus = QStandardPaths::findExecutable("dbus-daemon");
-        if (dbus.isEmpty()) QSKIP("dbus-daemon not installed (scripts/setup)");
         home = std::make_unique<TTestHome>();
-        bus.start(dbus, {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 5000));
-        address = bus.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
+        address = bus.Start().toLatin1();
+        if (address.isEmpty()) QSKIP(qPrintable(bus.Why()));
     }
     void cleanupTestCase() {
-        bus.terminate();
-        if (!bus.waitForFinished(3000)) bus.kill();
+        bus.Stop();
         home.reset();
     }
     void init() {

@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "shell/main_form.h"
+#include "support/private_bus.h"
 #include "support/program_fixture.h"
 #include "support/test_home.h"
 
@@ -24,7 +25,8 @@
 class TestSecretStore : public QObject {
     Q_OBJECT
     std::unique_ptr<TTestHome> home;
-    QProcess bus, keyring;
+    TPrivateBus bus;
+    QProcess keyring;
 
     struct TReadResult {
         bool done = false, ok = false;
@@ -49,10 +51,8 @@ class TestSecretStore : public QObject {
 private slots:
     void initTestCase() {
         if (!TSecretStore::Built()) QSKIP("built without a secret store");
-        const QString dbus = QStandardPaths::findExecutable("dbus-daemon");
         const QString gkd = QStandardPaths::findExecutable("gnome-keyring-daemon");
-        if (dbus.isEmpty() || gkd.isEmpty())
-            QSKIP("dbus-daemon or gnome-keyring-daemon not installed (scripts/setup)");
+        if (gkd.isEmpty()) QSKIP("gnome-keyring-daemon not installed (scripts/setup)");
         home = std::make_unique<TTestHome>();
         const QString runtime = home->Path() + "/run";
         QVERIFY(QDir().mkpath(runtime));
@@ -60,13 +60,10 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
 
-        bus.start(dbus, {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 5000));
-        const QByteArray address = bus.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
+        const QString address = bus.Start();
+        if (address.isEmpty()) QSKIP(qPrintable(bus.Why()));
         // Before the first use of the session bus in this process.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLatin1());
 
         keyring.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         keyring.start(gkd, {"--foreground", "--unlock", "--components=secrets"});
@@ -82,10 +79,9 @@ private slots:
                  "the keyring did not take the secrets name on the private bus");
     }
     void cleanupTestCase() {
-        for (QProcess* p : {&keyring, &bus}) {
-            p->terminate();
-            if (!p->waitForFinished(3000)) p->kill();
-        }
+        keyring.terminate();
+        if (!keyring.waitForFinished(3000)) keyring.kill();
+        bus.Stop();
         home.reset();
     }
 

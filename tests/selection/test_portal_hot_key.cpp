@@ -1,6 +1,7 @@
 #include "platform/virtual_keys.h"
 #include "selection/global_hot_key.h"
 #include "selection/portal_hot_key.h"
+#include "support/private_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -67,26 +68,21 @@ private:
 // here): through the portal when the desktop has it.
 class TestPortalHotKey : public QObject {
     Q_OBJECT
-    QProcess bus;
+    TPrivateBus bus;
     TFakePortal portal;
     QString address;
 
 private slots:
     void initTestCase() {
-        const QString dbus = QStandardPaths::findExecutable("dbus-daemon");
-        if (dbus.isEmpty()) QSKIP("dbus-daemon not installed (scripts/setup)");
-        bus.start(dbus, {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 5000));
-        address = QString::fromLatin1(bus.readLine().trimmed());
+        address = bus.Start();
+        if (address.isEmpty()) QSKIP(qPrintable(bus.Why()));
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLatin1());
         qDBusRegisterMetaType<TPortalShortcut>();
         qDBusRegisterMetaType<QList<TPortalShortcut>>();
     }
     void cleanupTestCase() {
         QDBusConnection::disconnectFromBus("portal");
-        bus.terminate();
-        if (!bus.waitForFinished(3000)) bus.kill();
+        bus.Stop();
     }
     void cleanup() {
         QDBusConnection p = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "portal");

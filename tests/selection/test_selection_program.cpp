@@ -24,13 +24,7 @@ class TestSelectionProgram : public QObject {
 
     TFMain& Main() const { return fx->Main(); }
     TTerminalSession& Term() const { return *fx->Main().Terminal().Session; }
-    QStringList Dialled() const {
-        QStringList out;
-        for (const QByteArray& u : fx->Requests("COMM"))
-            if (Veld::GetAttribute(u, "Act") == "DIAL")
-                out << QString::fromLatin1(Veld::GetAttribute(u, "Num"));
-        return out;
-    }
+    QStringList Dialled() const { return fx->Dialled(); }
     static void Select(const QString& text) {
         QClipboard* c = QGuiApplication::clipboard();
         c->setText(text, c->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard);

@@ -4,6 +4,7 @@
 #include "shell/main_form.h"
 #include "shell/main_form_events.h"
 #include "shell/main_form_terminal.h"
+#include "support/private_bus.h"
 #include "support/program_fixture.h"
 #include "terminal/terminal_session.h"
 
@@ -50,7 +51,7 @@ signals:
 class TestEvents : public QObject {
     Q_OBJECT
     std::unique_ptr<TProgramFixture> fx;
-    QProcess bus;
+    TPrivateBus bus;
     TNotificationServer server;
 
     TFMain& Main() const { return fx->Main(); }
@@ -82,23 +83,17 @@ class TestEvents : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString dbus = QStandardPaths::findExecutable("dbus-daemon");
-        if (dbus.isEmpty()) QSKIP("dbus-daemon not installed (scripts/setup)");
-        bus.start(dbus, {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 5000));
-        const QByteArray address = bus.readLine().trimmed();
-        QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address); // the program's session bus
-        QDBusConnection s = QDBusConnection::connectToBus(QString(address), "server");
+        const QString address = bus.Start();
+        if (address.isEmpty()) QSKIP(qPrintable(bus.Why()));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLatin1()); // the program's session bus
+        QDBusConnection s = QDBusConnection::connectToBus(address, "server");
         QVERIFY(s.registerService("org.freedesktop.Notifications"));
         QVERIFY(s.registerObject("/org/freedesktop/Notifications", &server,
                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
     }
     void cleanupTestCase() {
         QDBusConnection::disconnectFromBus("server");
-        bus.terminate();
-        if (!bus.waitForFinished(3000)) bus.kill();
+        bus.Stop();
     }
     void init() {
         fx = std::make_unique<TProgramFixture>();

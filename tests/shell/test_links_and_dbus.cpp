@@ -6,6 +6,7 @@
 #include "shell/main_form_terminal.h"
 #include "shell/outside_control.h"
 #include "shell/single_instance.h"
+#include "support/private_bus.h"
 #include "support/program_fixture.h"
 #include "terminal/terminal_session.h"
 
@@ -45,7 +46,7 @@ public slots:
 class TestLinksAndDBus : public QObject {
     Q_OBJECT
     std::unique_ptr<TProgramFixture> fx;
-    QProcess bus;
+    TPrivateBus bus;
     QString address;
     int connections = 0;
 
@@ -59,13 +60,7 @@ class TestLinksAndDBus : public QObject {
         QTRY_VERIFY(!Term().View.CallState.isEmpty()); // the line's first state arrived
     }
     // Num of every DIAL the exchange received.
-    QStringList Dialled() const {
-        QStringList out;
-        for (const QByteArray& u : fx->Requests("COMM"))
-            if (Veld::GetAttribute(u, "Act") == "DIAL")
-                out << QString::fromLatin1(Veld::GetAttribute(u, "Num"));
-        return out;
-    }
+    QStringList Dialled() const { return fx->Dialled(); }
     QStringList Acts() const {
         QStringList out;
         for (const QByteArray& u : fx->Requests("COMM"))
@@ -130,19 +125,9 @@ class TestLinksAndDBus : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString dbus = QStandardPaths::findExecutable("dbus-daemon");
-        if (dbus.isEmpty()) return; // the D-Bus tests skip
-        bus.start(dbus, {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(bus.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return bus.canReadLine(); }, 5000));
-        address = QString::fromLatin1(bus.readLine().trimmed());
-        QVERIFY(!address.isEmpty());
+        address = bus.Start(); // the D-Bus tests skip without it
     }
-    void cleanupTestCase() {
-        if (bus.state() == QProcess::NotRunning) return;
-        bus.terminate();
-        if (!bus.waitForFinished(3000)) bus.kill();
-    }
+    void cleanupTestCase() { bus.Stop(); }
     void init() { fx = std::make_unique<TProgramFixture>(); }
     void cleanup() { fx.reset(); }
 
@@ -332,7 +317,7 @@ private slots:
     // Dial and HangUp over D-Bus; the call's state, number and name follow by
     // PropertiesChanged; bad numbers and a closed session get error replies.
     void dbus_commands_and_signals() {
-        if (address.isEmpty()) QSKIP("dbus-daemon not installed (scripts/setup)");
+        if (address.isEmpty()) QSKIP(qPrintable(bus.Why()));
         fx->Start(); // no prefix table
         QDBusConnection service = Connect();
         QVERIFY(Main().ExportOnBus(service));

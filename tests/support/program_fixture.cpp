@@ -119,3 +119,10 @@ void TProgramFixture::AnswerDialogs() {
         QTimer::singleShot(0, d, &QDialog::reject);
     }
 }
+
+QStringList TProgramFixture::Dialled() const {
+    QStringList out;
+    for (const QByteArray& u : Requests("COMM"))
+        if (Veld::GetAttribute(u, "Act") == "DIAL") out << QString::fromLatin1(Veld::GetAttribute(u, "Num"));
+    return out;
+}

@@ -64,6 +64,8 @@ public:
 
     // Units of one type the exchange received.
     QList<QByteArray> Requests(const QByteArray& type) const;
+    // Num of every COMM DIAL the exchange received, in order.
+    QStringList Dialled() const;
     static QList<QByteArray> Requests(const TPbxSim& sim, const QByteArray& type);
 
     // The next dialog of this class is handed to act (from the event loop).
