@@ -22,10 +22,8 @@ TMainRecordings::TMainRecordings(TFHist& window, TRecordList& list, const QStrin
       versionTwo_(versionTwo) {
     ReadSettingsFrom(settings_, TIniFile(ini_));
     scanner_ = new TRecordingScanner(this);
-    panel_ = new TRecordingPanel(window.RecordingsArea);
     auto* box = new QHBoxLayout(window.RecordingsArea);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(panel_);
     timer_ = new QTimer(this);
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &TMainRecordings::ScanShownRows);
@@ -48,7 +46,9 @@ void TMainRecordings::Apply(const TRecordingSettings& s) {
                                                                   : RecordingIndex::TDateForm::DayFirst);
     window_.SetRecordings(s.Wav);
     loaded_ = -1;
-    panel_->Close();
+    // The player (and with it the sound system) only once recordings are on.
+    if (s.Wav && !panel_) window_.RecordingsArea->layout()->addWidget(panel_ = new TRecordingPanel);
+    if (panel_) panel_->Close();
     if (s.Wav) {
         timer_->start();
         ScanShownRows();
@@ -95,7 +95,7 @@ void TMainRecordings::Found(qint64 recNo, const TRowRecordings& found) {
 }
 
 void TMainRecordings::LoadCurrent() {
-    if (!settings_.Wav) return;
+    if (!settings_.Wav || !panel_) return;
     const int row = list_.CurrentRow();
     const qint64 recNo = row >= 0 && list_.HaveData() ? list_.RecNoOfRow(row) : -1;
     if (recNo == loaded_) return;

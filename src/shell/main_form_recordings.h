@@ -26,6 +26,7 @@ public:
                     bool versionTwo);
     ~TMainRecordings() override;
 
+    // The player; none until recordings are first turned on.
     TRecordingPanel* Panel() const { return panel_; }
     TRecordingScanner& Scanner() const { return *scanner_; }
     const TRecordingSettings& Settings() const { return settings_; }

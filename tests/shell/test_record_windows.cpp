@@ -90,6 +90,8 @@ private slots:
         Login();
         TFHist* hist = Records().History();
         QVERIFY(hist && FHist == hist && !hist->isVisible());
+        // Recordings are off: no player, so the sound system is not started.
+        QVERIFY(Records().Recordings() && !Records().Recordings()->Panel());
         auto* button = Main().findChild<QToolButton*>(QStringLiteral("SpeedButtonHist"));
         QVERIFY(button && button->isEnabled());
         QTest::mouseClick(button, Qt::LeftButton);
