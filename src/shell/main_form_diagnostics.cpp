@@ -1,0 +1,53 @@
+#include "shell/main_form_diagnostics.h"
+
+#include "common/stall_probe.h"
+#include "link/session.h"
+#include "queues/queues.h"
+#include "shell/main_form.h"
+#include "shell/main_form_queues.h"
+#include "shell/main_form_terminal.h"
+#include "shell/outside_control.h"
+#include "terminal/terminal_session.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QStringList>
+
+TMainDiagnostics::TMainDiagnostics(TFMain* form) : QObject(form), form_(form), probe_(new TStallProbe(this)) {
+    connect(probe_, &TStallProbe::stalled, form_,
+            [this](qint64 ms) { form_->WriteTrace(QStringLiteral("Stall of %1 ms").arg(ms)); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        form_->WriteTrace(QStringLiteral("Longest stall of the run: %1 ms").arg(probe_->LongestOfRun()));
+    });
+    connect(&form_->Session(), &TSession::opened, this, [this] { ++logins_; });
+    probe_->Start();
+}
+
+bool TMainDiagnostics::Export(const QDBusConnection& bus) {
+    QDBusConnection connection(bus);
+    return connection.isConnected() &&
+           connection.registerObject(kPath, this, QDBusConnection::ExportAllSlots);
+}
+
+QString TMainDiagnostics::Report() {
+    const TSession& session = form_->Session();
+    const TQueues* queues = form_->Queues().Queues();
+    auto rows = [queues](const TQueueList TQueues::*list) {
+        return queues ? (queues->*list).rowCount() : -1;
+    };
+    QStringList lamps;
+    if (const TTerminalSession* terminal = form_->Terminal().Session)
+        for (int key = 0; key < TLampFrames::kKeys; ++key)
+            if (const int frame = terminal->Frames.DrawnFrame(key); frame > 0)
+                lamps << QStringLiteral("%1:%2").arg(key).arg(frame);
+    return QStringList{QStringLiteral("stall=%1").arg(probe_->TakeLongest()),
+                       QStringLiteral("logins=%1").arg(logins_),
+                       QStringLiteral("session=") + form_->Outside().SessionState(),
+                       QStringLiteral("handle=%1").arg(session.Handle()),
+                       QStringLiteral("call=") + form_->Outside().CallState(),
+                       QStringLiteral("fronts=%1").arg(rows(&TQueues::Fronts)),
+                       QStringLiteral("helds=%1").arg(rows(&TQueues::Helds)),
+                       QStringLiteral("parks=%1").arg(rows(&TQueues::Parks)),
+                       QStringLiteral("lamps=") + lamps.join(u',')}
+        .join(u'\n');
+}
