@@ -13,6 +13,8 @@
 #include <QDBusConnection>
 #include <QStringList>
 
+#include <algorithm>
+
 TMainDiagnostics::TMainDiagnostics(TFMain* form) : QObject(form), form_(form), probe_(new TStallProbe(this)) {
     connect(probe_, &TStallProbe::stalled, form_,
             [this](qint64 ms) { form_->WriteTrace(QStringLiteral("Stall of %1 ms").arg(ms)); });
@@ -33,14 +35,18 @@ QString TMainDiagnostics::Report() {
     const TSession& session = form_->Session();
     const TQueues* queues = form_->Queues().Queues();
     auto rows = [queues](const TQueueList TQueues::*list) {
-        return queues ? (queues->*list).rowCount() : -1;
+        if (!queues) return -1;
+        const QList<TQueueRow>& all = (queues->*list).Rows();
+        return int(std::count_if(all.cbegin(), all.cend(), [](const TQueueRow& r) { return r.Call; }));
     };
     QStringList lamps;
     if (const TTerminalSession* terminal = form_->Terminal().Session)
         for (int key = 0; key < TLampFrames::kKeys; ++key)
             if (const int frame = terminal->Frames.DrawnFrame(key); frame > 0)
                 lamps << QStringLiteral("%1:%2").arg(key).arg(frame);
-    return QStringList{QStringLiteral("stall=%1").arg(probe_->TakeLongest()),
+    const auto [stall, busy] = probe_->TakeLongest();
+    return QStringList{QStringLiteral("stall=%1").arg(stall),
+                       QStringLiteral("busy=%1").arg(busy),
                        QStringLiteral("logins=%1").arg(logins_),
                        QStringLiteral("session=") + form_->Outside().SessionState(),
                        QStringLiteral("handle=%1").arg(session.Handle()),

@@ -22,9 +22,10 @@ public:
 
 public slots:
     // One "name=value" per line: the longest stall since the last report
-    // (stall, ms), the logins of the run, session state and handle, call
-    // state, the rows of the fronts, helds and parks (-1 without the
-    // lists) and the lamps drawn lit (key:frame).
+    // (stall, ms) and the most processor time the program used in one
+    // (busy, ms), the logins of the run, session state and handle, call
+    // state, the calls the fronts, helds and parks show (-1
+    // without the lists) and the lamps drawn lit (key:frame).
     QString Report();
 
 private:
