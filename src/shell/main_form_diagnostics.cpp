@@ -1,8 +1,13 @@
 #include "shell/main_form_diagnostics.h"
 
 #include "common/stall_probe.h"
+#include "linesettings/short_forms.h"
 #include "link/session.h"
+#include "link/xml_form.h"
+#include "phonebook_ui/dbf_form.h"
+#include "queues/queue_forms.h"
 #include "queues/queues.h"
+#include "shell/about_form.h"
 #include "shell/main_form.h"
 #include "shell/main_form_queues.h"
 #include "shell/main_form_terminal.h"
@@ -56,4 +61,25 @@ QString TMainDiagnostics::Report() {
                        QStringLiteral("parks=%1").arg(rows(&TQueues::Parks)),
                        QStringLiteral("lamps=") + lamps.join(u',')}
         .join(u'\n');
+}
+
+bool TMainDiagnostics::ShowWindow(const QString& name) {
+    // The windows there are, by the globals that name them.
+    static const QList<std::pair<QString, QWidget* (*)()>> windows{
+        {QStringLiteral("fronts"), []() -> QWidget* { return FFront; }},
+        {QStringLiteral("helds"), []() -> QWidget* { return FHold; }},
+        {QStringLiteral("parks"), []() -> QWidget* { return FPark; }},
+        {QStringLiteral("personals"), []() -> QWidget* { return FPer; }},
+        {QStringLiteral("shorts"), []() -> QWidget* { return FShorts; }},
+        {QStringLiteral("link"), []() -> QWidget* { return FXML; }},
+        {QStringLiteral("phonebook"), []() -> QWidget* { return FDbf; }},
+        {QStringLiteral("about"), []() -> QWidget* { return FAbout; }},
+    };
+    for (const auto& [window, find] : windows) {
+        if (window != name) continue;
+        QWidget* w = find();
+        if (w) w->show();
+        return w != nullptr;
+    }
+    return false;
 }

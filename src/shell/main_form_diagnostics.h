@@ -27,6 +27,10 @@ public slots:
     // state, the calls the fronts, helds and parks show (-1
     // without the lists) and the lamps drawn lit (key:frame).
     QString Report();
+    // Shows one of the program's windows by its name (fronts, helds, parks,
+    // personals, shorts, link, phonebook, about): false when it does not
+    // exist now (the session's windows live while a session is open).
+    bool ShowWindow(const QString& name);
 
 private:
     TFMain* form_;
