@@ -398,6 +398,13 @@ class Lane:
     RELOGIN = {'drop', 'restart', 'cut_bytes', 'cut_login', 'stop_reading', 'silent', 'no_live'}
 
     def run(self, faults, deadline):
+        try:
+            self.run_faults(faults, deadline)
+        except RuntimeError as e:  # the program or the exchange ended
+            self.failures.add(self.where, str(e))
+            self.stats['left out'] += 1
+
+    def run_faults(self, faults, deadline):
         self.where = 'lane %d start' % self.n
         if not self.logged_in(True, 40):
             return
