@@ -40,6 +40,9 @@ import time
 import dbf
 import dbfread
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lindar_run as lr  # noqa: E402
+
 PASSWORD = 'kill-run-Secret-4711'
 TABLES = ['Firms', 'Repres', 'Nums', 'Contacts']
 SHAPE = {
@@ -446,12 +449,8 @@ def imports_phase(args, tool, lindar, env, root, failures, stats, deadline):
                              stderr=subprocess.PIPE)
         # Mostly past the start of the program, where the import works.
         time.sleep(random.uniform(0.3 * span, 1.05 * span) if random.random() < 0.7 else random.uniform(0, span))
-        try:
-            with open('/proc/%d/cmdline' % p.pid, 'rb') as f:
-                if PASSWORD.encode() in f.read():
-                    failures.add('import %d' % k, 'the password is in the arguments')
-        except OSError:
-            pass
+        if lr.argument_holds(p.pid, PASSWORD):
+            failures.add('import %d' % k, 'the password is in the arguments')
         try:
             os.kill(p.pid, signal.SIGKILL)
         except ProcessLookupError:
@@ -531,17 +530,9 @@ def pairs_phase(args, tool, env, root, failures, stats, deadline):
 
 
 def scan_for_password(root, ini, failures, stats):
-    needles = [PASSWORD.encode(), PASSWORD.encode('utf-16-le')]
-    for base, _, names in os.walk(root):
-        for n in names:
-            path = os.path.join(base, n)
-            if path == ini or os.path.islink(path):
-                continue
-            stats['files scanned'] += 1
-            with open(path, 'rb') as f:
-                data = f.read()
-            if any(x in data for x in needles):
-                failures.add('secrets', 'the password is in ' + os.path.relpath(path, root))
+    found, stats['files scanned'] = lr.scan_for_password([root], PASSWORD, skip=[ini])
+    for path in found:
+        failures.add('secrets', 'the password is in ' + os.path.relpath(path, root))
 
 
 def main():
@@ -570,23 +561,10 @@ def main():
     root = args.keep or tempfile.mkdtemp(prefix='lindar-pb-kill.')
     if args.keep:
         os.makedirs(root)
-    env = dict(os.environ)
-    for var, sub in (('HOME', 'home'), ('XDG_DATA_HOME', 'data'), ('XDG_CONFIG_HOME', 'config'),
-                     ('XDG_CACHE_HOME', 'cache'), ('XDG_RUNTIME_DIR', 'runtime')):
-        env[var] = os.path.join(root, sub)
-        os.makedirs(env[var], mode=0o700)
-    env['QT_QPA_PLATFORM'] = 'offscreen'
-    env['LINDAR_INSTALL_DIR'] = os.path.join(build, 'bin')
-    env.pop('DBUS_SESSION_BUS_ADDRESS', None)
+    env = lr.isolated_env(root, build)
     # The installation's settings as the program keeps them without a secret
     # store: the password in the INI. The phone book commands read this file.
-    data = os.path.join(env['XDG_DATA_HOME'], 'K7 Varnostel a.s.', 'Torva Lindar', 'Lindar')
-    os.makedirs(data, mode=0o700)
-    ini = os.path.join(data, 'lindar.ini')
-    with open(ini, 'w') as f:
-        f.write('[TCP]\r\nBroadcast=127.255.255.255\r\n[USR]\r\nUser=21\r\nPass=%s\r\n[Main]\r\nLang=eng\r\n'
-                % PASSWORD)
-    os.chmod(ini, 0o600)
+    ini = lr.write_ini(env, {'TCP': {}, 'USR': {'User': 21, 'Pass': PASSWORD}, 'Main': {'Lang': 'eng'}})
 
     failures = Failures()
     stats = {k: 0 for k in ['kills', 'writes', 'records', 'damage', 'import kills', 'imports done',

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QByteArray kHeader = QByteArrayLiteral("# Lindar missed calls 1");
@@ -17,7 +19,21 @@ QString Clean(const QString& text) {
 }
 } // namespace
 
-TMissedCalls::TMissedCalls(const QString& fileName, QObject* parent) : QObject(parent), fileName_(fileName) {}
+TMissedCalls::TMissedCalls(const QString& fileName, QObject* parent)
+    : QObject(parent), fileName_(fileName), settle_(new QTimer(this)) {
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        if (!std::exchange(pending_, false)) return;
+        Save();
+        emit changed();
+        settle_->start();
+    });
+}
+
+TMissedCalls::~TMissedCalls() {
+    if (pending_) Save();
+}
 
 QByteArray TMissedCalls::Serialise(const QList<TMissedCall>& entries) {
     QByteArray out = kHeader + '\n';
@@ -70,22 +86,35 @@ void TMissedCalls::Add(const QString& number, const QString& name, const QDateTi
     entries_.prepend(e);
     while (entries_.size() > kMaxEntries)
         entries_.removeLast();
-    Save();
-    emit changed();
+    Changed();
 }
 
 bool TMissedCalls::Remove(const QString& number) {
     const qsizetype before = entries_.size();
     entries_.removeIf([&](const TMissedCall& e) { return e.Number == number; });
     if (entries_.size() == before) return false;
-    Save();
-    emit changed();
+    Flush(true);
     return true;
 }
 
 void TMissedCalls::Clear() {
     if (entries_.isEmpty()) return;
     entries_.clear();
+    Flush(true);
+}
+
+void TMissedCalls::Changed() {
+    if (settle_->isActive()) {
+        pending_ = true;
+        return;
+    }
+    Save();
+    emit changed();
+    settle_->start();
+}
+
+void TMissedCalls::Flush(bool always) {
+    if (!std::exchange(pending_, false) && !always) return;
     Save();
     emit changed();
 }

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QTimer;
+
 // One caller who rang here and was not answered.
 struct TMissedCall {
     QString Number;
@@ -15,15 +17,20 @@ struct TMissedCall {
 };
 
 // The missed calls, newest first, one entry per number, kept in a small text
-// file of the data folder: saved whole on every change (a new file renamed
-// over the old one), read defensively (what cannot be read is left out).
+// file of the data folder: saved whole (a new file renamed over the old one),
+// read defensively (what cannot be read is left out). A call added is saved
+// and told at once; the calls added within kSettleMs after it are saved and
+// told together when it ends, so a burst of calls costs a few saves, not one
+// each. What the user removes is saved and told at once.
 class TMissedCalls : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxEntries = 50;
     static constexpr qint64 kMaxFileSize = 256 * 1024;
+    static constexpr int kSettleMs = 250;
 
     explicit TMissedCalls(const QString& fileName, QObject* parent = nullptr);
+    ~TMissedCalls() override;
 
     const QList<TMissedCall>& Entries() const { return entries_; }
     const QString& FileName() const { return fileName_; }
@@ -33,6 +40,8 @@ public:
     // Called back or dismissed: false when the number is not listed.
     bool Remove(const QString& number);
     void Clear();
+    // Saves and tells the calls still waiting for the interval's end (always: in any case).
+    void Flush(bool always = false);
 
     static QByteArray Serialise(const QList<TMissedCall>& entries);
     static QList<TMissedCall> Parse(const QByteArray& bytes);
@@ -41,7 +50,10 @@ signals:
     void changed();
 
 private:
+    void Changed();
     void Save();
     QString fileName_;
+    QTimer* settle_;
+    bool pending_ = false;
     QList<TMissedCall> entries_;
 };

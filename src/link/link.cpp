@@ -2,6 +2,7 @@
 
 #include "link/link_host.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -71,6 +72,7 @@ void TLink::CloseLink() {
     // A new connection starts a new stream.
     cutter_.Clear();
     assembler_.Clear();
+    liveUnanswered_ = false;
 }
 
 bool TLink::SendRequest() {
@@ -95,12 +97,18 @@ void TLink::ReadSocket() {
     if (reading_ || held_) return;
     reading_ = true;
     const quint64 gen = generation_;
+    // A burst is handled in slices, so the rest of the program runs between them.
+    QElapsedTimer slice;
+    slice.start();
+    bool more = false;
     for (;;) {
         // Units cut before a hold go first.
         QByteArrayView unit;
-        while (!held_ && gen == generation_ && cutter_.Next(unit))
+        while (!held_ && gen == generation_ && !more && cutter_.Next(unit)) {
             DispatchUnit(unit.toByteArray());
-        if (held_ || gen != generation_) break;
+            more = slice.elapsed() >= kSliceMs;
+        }
+        if (more || held_ || gen != generation_) break;
         if (cutter_.Compact())
             TraceAdd(QByteArray(QByteArray("-- a unit of more than ") +
                                 QByteArray::number(TUnitCutter::kCapacity) +
@@ -121,13 +129,14 @@ void TLink::ReadSocket() {
             return;
         }
     }
-    // A new connection opened by a handler may have data waiting.
-    if (!held_ && socket_ && socket_->bytesAvailable() > 0)
+    // The rest of a burst, or a new connection opened by a handler with data waiting.
+    if (!held_ && socket_ && ((more && gen == generation_) || socket_->bytesAvailable() > 0))
         QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
 }
 
 void TLink::ReleaseDispatch() {
     if (held_ == 0 || --held_ > 0) return;
+    liveUnanswered_ = false; // its answer may still wait unread
     QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
 }
 
@@ -177,6 +186,7 @@ void TLink::DispatchUnit(const QByteArray& unit) {
     // A unit that stands alone is its own text: shared, not copied again.
     const QByteArray text = element.data() == unit.constData() ? unit : element.toByteArray();
     const QByteArrayView type = GetAttributeView(text, "Type");
+    if (type == QByteArrayView("LIVE")) liveUnanswered_ = false;
     if (type == QByteArrayView("CONNECT"))
         HandleConnect(text);
     else if (type == QByteArrayView("OPEN"))
@@ -238,6 +248,15 @@ void TLink::TimerConnectTimer() {
 }
 
 void TLink::TimerLiveTimer() {
+    // The previous keepalive went unanswered for a whole period: the peer
+    // neither reads nor answers, so the link is broken. A held dispatch
+    // leaves the answer unread; that is no sign of a dead peer.
+    if (liveUnanswered_ && !held_ && socket_ && socketUp_) {
+        TraceAdd("-- no answer to the keepalive; the link counts as broken");
+        LinkBroken();
+        return;
+    }
+    liveUnanswered_ = socket_ && socketUp_ && !held_;
     BeginRequest("<req");
     AddAttribute("Type", "LIVE");
     AddIntAttribute("Handle", host_->SessionHandle());

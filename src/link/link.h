@@ -23,6 +23,9 @@ class TLinkHost;
 class TLink : public QObject {
     Q_OBJECT
 public:
+    // Units are dispatched for at most this long before the event loop runs again.
+    static constexpr int kSliceMs = 8;
+
     explicit TLink(TLinkHost* host, QObject* parent = nullptr);
     ~TLink() override;
 
@@ -105,5 +108,6 @@ private:
     bool stopped_ = false;
     bool connectPaused_ = false, reopenPaused_ = false;
     bool brokenPending_ = false;
-    quint64 generation_ = 0; // counts sockets, so a handler's CloseLink stops the read loop
+    quint64 generation_ = 0;      // counts sockets, so a handler's CloseLink stops the read loop
+    bool liveUnanswered_ = false; // a keepalive was sent and no LIVE answer came since
 };

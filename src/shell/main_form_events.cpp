@@ -131,6 +131,11 @@ void TMainEvents::ShowMissed() {
     f_.face_->setToolTip(list.isEmpty() ? QString() : tip.section(u'\n', 1));
     f_.SetStatusText(2, count);
 
+    // clear() leaves the submenus; they go too (later: one may be running the action that changed the list).
+    for (QMenu* sub : menu_->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        sub->setParent(nullptr);
+        sub->deleteLater();
+    }
     menu_->clear();
     menu_->addAction(Text(8600))->setEnabled(false);
     for (const TMissedCall& e : list) {

@@ -5,8 +5,11 @@
 #include "support/test_home.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 // The call events from the line's states, the hook command's words, the
 // missed-call list and its file.
@@ -123,7 +126,7 @@ private slots:
         QCOMPARE(THookSettings::Read(TIniFile(path)).TimeoutSeconds, THookSettings::kDefaultTimeout);
     }
 
-    // One entry per number, newest first; saved on every change and read back.
+    // One entry per number, newest first; saved and read back.
     void keeps_missed_calls() {
         QTemporaryDir dir;
         const QString path = dir.filePath("MissedCalls.txt");
@@ -138,6 +141,7 @@ private slots:
         QCOMPARE(list.Entries()[0].Times, 2);
         QCOMPARE(list.Entries()[0].Name, QString("Alpha Inc. Second line"));
         QCOMPARE(list.Entries()[0].When, t0.addSecs(120));
+        list.Flush();
 
         TMissedCalls again(path);
         again.Load();
@@ -148,6 +152,39 @@ private slots:
         third.Load();
         QCOMPARE(third.Entries().size(), 1);
         QCOMPARE(third.Entries()[0].Number, QString("602"));
+    }
+
+    // A burst of missed calls is saved and told once at its start and once
+    // when the interval after it ends, then holds every call; the file never
+    // lags behind by more than the interval, nor after the list is freed.
+    void burst_saves_and_tells_seldom_data() {
+        QTest::addColumn<bool>("flushByDestructor");
+        QTest::newRow("interval ends") << false;
+        QTest::newRow("list freed") << true;
+    }
+    void burst_saves_and_tells_seldom() {
+        QFETCH(bool, flushByDestructor);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MissedCalls.txt");
+        const QDateTime t0(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+        auto saved = [&path] {
+            TMissedCalls read(path);
+            read.Load();
+            return read.Entries().size();
+        };
+        auto list = std::make_unique<TMissedCalls>(path);
+        QSignalSpy told(list.get(), &TMissedCalls::changed);
+        for (int i = 0; i < 40; ++i)
+            list->Add(QString::number(600 + i), "", t0.addSecs(i));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(saved(), 1);
+        if (flushByDestructor) {
+            list.reset();
+        } else {
+            QTRY_COMPARE(told.size(), 2);
+            QCOMPARE(list->Entries().size(), 40);
+        }
+        QCOMPARE(saved(), 40);
     }
 
     // A damaged file gives what can be read and never a crash.
@@ -186,6 +223,7 @@ private slots:
             big.Add(QString::number(100 + i), "", QDateTime::currentDateTimeUtc());
         QCOMPARE(big.Entries().size(), TMissedCalls::kMaxEntries);
         QCOMPARE(big.Entries().last().Number, QString::number(105));
+        big.Flush();
         TMissedCalls back(path);
         back.Load();
         QCOMPARE(back.Entries(), big.Entries());

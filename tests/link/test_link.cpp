@@ -3,6 +3,7 @@
 #include "pbx_sim.h"
 #include "support/test_home.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -344,6 +345,85 @@ private slots:
         QCOMPARE(host.calls.last(), QString("closed CLOSESRV"));
         // A send on the broken link neither blocks nor crashes.
         link.TimerLiveTimer();
+    }
+
+    // A keepalive that goes unanswered for a whole period breaks the link (a
+    // peer that stops reading or answering is noticed); an answered one, or
+    // one whose answer waits behind a held dispatch, does not.
+    void unanswered_keepalive_breaks_the_link_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("answered") << true << false << false;
+        QTest::newRow("never answered") << false << false << true;
+        QTest::newRow("dispatch held") << false << true << false;
+    }
+    void unanswered_keepalive_breaks_the_link() {
+        QFETCH(bool, answer);
+        QFETCH(bool, hold);
+        QFETCH(bool, broken);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        TFakeHost host;
+        host.handle = 7;
+        TLink link(&host);
+        Point(link, server.serverPort());
+        QSignalSpy dispatched(&link, &TLink::unitDispatched);
+        link.OpenLink(true);
+        QVERIFY(server.waitForNewConnection(5000));
+        QTcpSocket* peer = server.nextPendingConnection();
+        peer->write(R"(<ans Type="CONNECT" Ver="2.10" />)");
+        QTRY_VERIFY(link.Connected);
+        if (hold) link.HoldDispatch();
+        for (int tick = 0; tick < 3; ++tick) {
+            link.TimerLiveTimer();
+            if (answer) {
+                QByteArray got;
+                QTRY_VERIFY((got += peer->readAll()).contains("LIVE"));
+                const qsizetype before = dispatched.size();
+                peer->write(R"(<ans Type="LIVE" Handle="7" Act="OK" />)");
+                QTRY_COMPARE(dispatched.size(), before + 1);
+            }
+        }
+        QCOMPARE(link.ReconnectMode, broken);
+        QCOMPARE(link.TimerReopen->isActive(), broken);
+        QCOMPARE(host.calls.contains("closed CLOSESRV"), broken);
+    }
+
+    // A burst of units is dispatched in slices: the event loop runs between
+    // them however many units have arrived.
+    void burst_yields_to_the_event_loop() {
+        TPbxSim sim;
+        QVERIFY(sim.Listen(QHostAddress::LocalHost));
+        TFakeHost host;
+        TLink link(&host);
+        Point(link, sim.Port());
+        int turns = 0, sinceTurn = 0, mostInOneTurn = 0, handled = 0;
+        QTimer loopTurn;
+        loopTurn.setInterval(0);
+        QObject::connect(&loopTurn, &QTimer::timeout, [&] { ++turns, sinceTurn = 0; });
+        link.Handlers.SetHandler("STATE", [&](const QByteArray&, const QByteArray&) {
+            // Work that takes a millisecond or more per unit.
+            QElapsedTimer work;
+            work.start();
+            while (work.elapsed() < 1) {
+            }
+            ++handled;
+            mostInOneTurn = std::max(mostInOneTurn, ++sinceTurn);
+        });
+        QSignalSpy connected(&sim, &TPbxSim::clientConnected);
+        link.OpenLink(true);
+        QVERIFY(connected.wait());
+        QTRY_COMPARE(host.calls.size(), 1);
+        constexpr int kUnits = 300;
+        QByteArray burst;
+        for (int i = 0; i < kUnits; ++i)
+            burst += R"(<ans Type="STATE" />)";
+        sim.SendAll(burst);
+        loopTurn.start();
+        QTRY_COMPARE(handled, kUnits);
+        QVERIFY(turns > 0);
+        QVERIFY2(mostInOneTurn <= 2 * TLink::kSliceMs + 2, qPrintable(QString::number(mostInOneTurn)));
     }
 
     void no_line_opens_no_socket() {

@@ -177,6 +177,21 @@ private slots:
         QVERIFY(Events().Missed.Entries().isEmpty());
     }
 
+    // The tray menu made again for every change keeps one submenu per entry,
+    // not every submenu it ever had.
+    void menu_keeps_no_old_submenus() {
+        Login();
+        TMissedCalls& missed = Events().Missed;
+        for (int i = 0; i < 4; ++i) {
+            missed.Add(QString::number(600 + i), QString(), QDateTime::currentDateTime());
+            missed.Flush(true);
+        }
+        QCOMPARE(missed.Entries().size(), 4);
+        QTRY_COMPARE(Events().Menu()->findChildren<QMenu*>().size(), 4);
+        missed.Clear();
+        QTRY_COMPARE(Events().Menu()->findChildren<QMenu*>().size(), 0);
+    }
+
     // Dismissed from the tray menu, the entry goes without a call.
     void dismissed_from_the_menu() {
         Login();

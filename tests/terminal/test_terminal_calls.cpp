@@ -122,6 +122,8 @@ private slots:
     // Terminal elements reach the model only with the session's handle.
     void elements_of_another_session_are_dropped() {
         Login();
+        // The exchange's description of the line may come a turn of the event loop after the login.
+        QTRY_COMPARE(Term().View.CallState, QString("REL"));
         QStringList states;
         QObject watching;
         connect(&Term(), &TTerminalSession::callStateChanged, &watching,

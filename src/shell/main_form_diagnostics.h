@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QDBusConnection;
+class TFMain;
+class TStallProbe;
+
+// The stall probe of a run that asks for it (LINDAR_STALL_PROBE=1), and
+// for the tools that drive the program from outside a short report on the
+// session bus: cz.k7varnostel.Lindar.Diagnostics at
+// /cz/k7varnostel/Lindar/Diagnostics, exported only while the probe runs.
+class TMainDiagnostics : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "cz.k7varnostel.Lindar.Diagnostics")
+public:
+    static inline const QString kPath = QStringLiteral("/cz/k7varnostel/Lindar/Diagnostics");
+
+    explicit TMainDiagnostics(TFMain* form);
+    bool Export(const QDBusConnection& bus);
+
+public slots:
+    // One "name=value" per line: the longest stall since the last report
+    // (stall, ms) and the most processor time the program used in one
+    // (busy, ms), the logins of the run, session state and handle, call
+    // state, the calls the fronts, helds and parks show (-1
+    // without the lists) and the lamps drawn lit (key:frame).
+    QString Report();
+    // Shows one of the program's windows by its name (fronts, helds, parks,
+    // personals, shorts, link, phonebook, about): false when it does not
+    // exist now (the session's windows live while a session is open).
+    bool ShowWindow(const QString& name);
+
+private:
+    TFMain* form_;
+    TStallProbe* probe_;
+    int logins_ = 0;
+};
