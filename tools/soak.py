@@ -8,7 +8,7 @@ program's windows open, and its memory before and after.
 The program logs in to the exchange (the demo scenario, the far end
 answering on command), opens the windows named by --windows (each one
 entry of the program's diagnostics ShowWindow: fronts, helds, parks,
-personals, shorts, link, phonebook, about), makes a warm-up of calls, then
+personals, shorts, link, phonebook, about, history, accounts, log), makes a warm-up of calls, then
 --calls calls in a random mix of the kinds:
   in        rings, answered here, hung up by the caller
   missed    rings and ends unanswered
