@@ -8,6 +8,7 @@
 #include "linesettings/short_tables.h"
 #include "link/codec.h"
 #include "link/framing.h"
+#include "support/elements.h"
 #include "terminal/memory_face.h"
 #include "terminal/terminal_session.h"
 #include "terminal/unit_reader.h"
@@ -47,33 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          shorts.ProcessList(TShortKind::Personal, out.ShortAct, out.Personals);
                          shorts.ProcessList(TShortKind::Common, out.ShortAct, out.Shorts);
                      });
-    TUnitCutter cutter;
-    TElementAssembler assembler;
-    size_t at = 0;
-    while (at < size) {
-        const size_t n = std::min(size - at, size_t(cutter.Free()));
-        if (n == 0) break;
-        std::memcpy(cutter.Tail(), data + at, n);
-        cutter.Commit(qsizetype(n));
-        at += n;
-        QByteArrayView view;
-        while (cutter.Next(view)) {
-            const QByteArray unit = view.toByteArray();
-            const QByteArray text = assembler.AssembleElement(unit).toByteArray();
-            const QByteArray type = Veld::GetAttribute(text, "Type");
-            if (type == "SHORT" || type == "MEM") {
-                shorts.ProcessEntry(type == "SHORT" ? TShortKind::Personal : TShortKind::Common,
-                                    TUnitReader(text, unit));
-            } else if (type == "PARAM") {
-                const TUnitReader e(text, unit);
-                if (e.Attribute(QStringLiteral("What")) == u"IL-FORW") Forward(forwarding, terminal.Pbx, e);
-                terminal.Dispatch(QStringLiteral("PARAM"), text, unit);
-            } else {
-                terminal.Dispatch(QString::fromLatin1(type), text, unit);
-            }
+    ForEachElement(data, size, [&](const QByteArray& unit, const QByteArray& text) {
+        const QByteArray type = Veld::GetAttribute(text, "Type");
+        if (type == "SHORT" || type == "MEM") {
+            shorts.ProcessEntry(type == "SHORT" ? TShortKind::Personal : TShortKind::Common,
+                                TUnitReader(text, unit));
+        } else if (type == "PARAM") {
+            const TUnitReader e(text, unit);
+            if (e.Attribute(QStringLiteral("What")) == u"IL-FORW") Forward(forwarding, terminal.Pbx, e);
+            terminal.Dispatch(QStringLiteral("PARAM"), text, unit);
+        } else {
+            terminal.Dispatch(QString::fromLatin1(type), text, unit);
         }
-        cutter.Compact();
-    }
+    });
     if (shorts.Names(TShortKind::Personal).size() > 112 || shorts.Names(TShortKind::Common).size() > 200)
         __builtin_trap();
     for (int pos = -1; pos <= 200; ++pos) {

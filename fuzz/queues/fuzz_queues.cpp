@@ -6,6 +6,7 @@
 #include "link/dispatch_table.h"
 #include "link/framing.h"
 #include "queues/queues.h"
+#include "support/elements.h"
 #include "terminal/memory_face.h"
 #include "terminal/terminal_session.h"
 
@@ -22,23 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             terminal.Dispatch(QString::fromLatin1(type), text, unit);
         });
     TQueues queues(terminal, dispatch);
-    TUnitCutter cutter;
-    TElementAssembler assembler;
-    size_t at = 0;
-    while (at < size) {
-        const size_t n = std::min(size - at, size_t(cutter.Free()));
-        if (n == 0) break;
-        std::memcpy(cutter.Tail(), data + at, n);
-        cutter.Commit(qsizetype(n));
-        at += n;
-        QByteArrayView view;
-        while (cutter.Next(view)) {
-            const QByteArray unit = view.toByteArray();
-            const QByteArray text = assembler.AssembleElement(unit).toByteArray();
-            dispatch.Route(Veld::GetAttributeView(text, "Type"), text, unit);
-        }
-        cutter.Compact();
-    }
+    ForEachElement(data, size, [&](const QByteArray& unit, const QByteArray& text) {
+        dispatch.Route(Veld::GetAttributeView(text, "Type"), text, unit);
+    });
     for (TQueueKind kind : {TQueueKind::Fronts, TQueueKind::Helds, TQueueKind::Parks}) {
         TQueueList& list = queues.List(kind);
         if (list.rowCount() != list.Rows().size()) __builtin_trap();

@@ -5,6 +5,7 @@
 #include "link/codec.h"
 #include "link/framing.h"
 #include "records/record_list.h"
+#include "support/elements.h"
 
 #include <cstdint>
 #include <cstring>
@@ -19,37 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.SetLastTop(data[0] & 4);
     list.SetColumns({"Date", "Way", "Cid", "Txt"});
     list.RequestSelection("");
-    TUnitCutter cutter;
-    TElementAssembler assembler;
-    size_t at = 1;
     int shown = 0;
-    while (at < size) {
-        const size_t n = std::min(size - at, size_t(cutter.Free()));
-        if (n == 0) break;
-        std::memcpy(cutter.Tail(), data + at, n);
-        cutter.Commit(qsizetype(n));
-        at += n;
-        QByteArrayView view;
-        while (cutter.Next(view)) {
-            const QByteArray unit = view.toByteArray();
-            const QByteArray text = assembler.AssembleElement(unit).toByteArray();
-            list.ProcessListAnswer(text);
-            // A view scrolled somewhere in the rows asks for what it shows.
-            const int rows = list.rowCount();
-            if (rows > 0) {
-                const int first = (shown++ * 7) % rows;
-                list.ShowRows(first, std::min(rows - 1, first + 20));
-            }
-            if (rows < 0) __builtin_trap();
-            for (int row = 0; row < std::min(rows, 40); ++row) {
-                const int rec = list.RecNoOfRow(row);
-                if (rec >= 0 && list.RowOfRecNo(rec) != row) __builtin_trap();
-                (void)list.data(list.index(row, 0), Qt::DisplayRole);
-                (void)list.data(list.index(row, 0), TRecordList::StateRole);
-            }
+    ForEachElement(data + 1, size - 1, [&](const QByteArray&, const QByteArray& text) {
+        list.ProcessListAnswer(text);
+        // A view scrolled somewhere in the rows asks for what it shows.
+        const int rows = list.rowCount();
+        if (rows > 0) {
+            const int first = (shown++ * 7) % rows;
+            list.ShowRows(first, std::min(rows - 1, first + 20));
         }
-        cutter.Compact();
-    }
+        if (rows < 0) __builtin_trap();
+        for (int row = 0; row < std::min(rows, 40); ++row) {
+            const int rec = list.RecNoOfRow(row);
+            if (rec >= 0 && list.RowOfRecNo(rec) != row) __builtin_trap();
+            (void)list.data(list.index(row, 0), Qt::DisplayRole);
+            (void)list.data(list.index(row, 0), TRecordList::StateRole);
+        }
+    });
     list.Clear();
     if (list.HaveData() || list.RecordCount() != 0) __builtin_trap();
     return 0;

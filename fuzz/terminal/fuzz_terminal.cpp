@@ -3,6 +3,7 @@
 // type: the model's fixed tables never grow beyond their bounds.
 #include "link/codec.h"
 #include "link/framing.h"
+#include "support/elements.h"
 #include "terminal/call_view.h"
 #include "terminal/lamp_frames.h"
 #include "terminal/memory_face.h"
@@ -18,24 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMemoryFace face({QStringLiteral("LabelDISP"), QStringLiteral("LabelKEYS"), QStringLiteral("LabelTAR")});
     TMemoryHost host;
     TTerminalSession session(face, face, host);
-    TUnitCutter cutter;
-    TElementAssembler assembler;
-    size_t at = 0;
-    while (at < size) {
-        const size_t n = std::min(size - at, size_t(cutter.Free()));
-        if (n == 0) break;
-        std::memcpy(cutter.Tail(), data + at, n);
-        cutter.Commit(qsizetype(n));
-        at += n;
-        QByteArrayView view;
-        while (cutter.Next(view)) {
-            const QByteArray unit = view.toByteArray();
-            const QByteArray text = assembler.AssembleElement(unit).toByteArray();
-            const QString type = QString::fromLatin1(Veld::GetAttribute(text, "Type"));
-            session.Dispatch(type, text, unit);
-        }
-        cutter.Compact();
-    }
+    ForEachElement(data, size, [&](const QByteArray& unit, const QByteArray& text) {
+        const QString type = QString::fromLatin1(Veld::GetAttribute(text, "Type"));
+        session.Dispatch(type, text, unit);
+    });
     const TPBX& pbx = session.Pbx;
     if (pbx.PortCount < 0 || pbx.PortCount > TPBX::kMaxPorts) __builtin_trap();
     if (pbx.AudioCount > TPBX::kMaxAudioPorts) __builtin_trap();
