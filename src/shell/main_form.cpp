@@ -261,7 +261,9 @@ void TFMain::QuitNow() {
     if (trayIcon_) trayIcon_->hide();
     close();
     emit closeFinished();
-    QCoreApplication::quit();
+    // Not quit(): Qt asks every window again then, and one that keeps itself
+    // open (the link window only hides) would cancel the end of the program.
+    QCoreApplication::exit(0);
 }
 
 void TFMain::WriteTrace(const QString& text) {
