@@ -2,6 +2,7 @@
 #include "common/window_helpers.h"
 #include "face/face_controller.h"
 #include "face/skin_set.h"
+#include "link/xml_form.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -214,6 +216,31 @@ private slots:
         const QString ini = main.IniFileName();
         fx->Destroy();
         QVERIFY(QFile::exists(ini));
+    }
+
+    // The end of closing ends the program's event loop whatever windows are
+    // open: the link window only hides on close, and a window may refuse to
+    // close at all. (Qt's quit() stops at the first window that refuses and is
+    // cancelled by any still visible; which one it asks first varies by run.)
+    void exit_ends_the_event_loop_past_windows_that_stay() {
+        struct TStubborn : QWidget {
+            void closeEvent(QCloseEvent* e) override { e->ignore(); }
+        };
+        fx->Start();
+        TFMain& main = fx->Main();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        fx->Link().show();
+        TStubborn stubborn;
+        stubborn.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stubborn));
+        bool finished = false;
+        connect(&main, &TFMain::closeFinished, this, [&finished] { finished = true; });
+        QTimer::singleShot(0, &main, [&main] { main.close(); });
+        // The program's own loop, which the test runs in place of main().
+        QTimer::singleShot(8000, this, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(finished);
+        fx->Destroy();
     }
 
     // First run: the template beside the executable gives the language, and
