@@ -110,7 +110,7 @@ class Soak:
                                r.get('helds') in ('0', '-1'), kind + ': idle again'))
 
     def run(self):
-        if not self.state(lambda r: r.get('session') == 'Open', 'the login', 60):
+        if not self.state(lambda r: r.get('session') == 'Open' and r.get('windows') == '1', 'the login', 60):
             return
         for name in self.args.windows.split(','):
             if name and not self.program.show_window(name):

@@ -3,6 +3,7 @@
 #include "common/message_box.h"
 #include "common/texts.h"
 #include "face/face_controller.h"
+#include "linesettings/short_entry.h"
 #include "link/session.h"
 #include "link/xml_form.h"
 #include "nls/nls.h"
@@ -11,6 +12,7 @@
 #include "platform/instance_name.h"
 #include "platform/registry_store.h"
 #include "platform/sound_player.h"
+#include "records/record_list.h"
 #include "shell/about_form.h"
 #include "shell/help_window.h"
 #include "shell/main_form_desktop.h"
@@ -377,16 +379,30 @@ void TFMain::UpdateControls() {
 
 void TFMain::CreateSessionWindows() {
     if (sessionWindows_) return;
-    records_->CreateWindows();
-    queues_->CreateWindows();
     sessionWindows_ = true;
-    shorts_->CreateWindows();
-    desktop_->SessionWindowsMade();
+    // The lists first: whatever the exchange sends from now on reaches them.
+    queues_->Open();
+    shorts_->Open();
+    // Then the windows, each in its own turn of the event loop, so that a new
+    // login never holds the link and the face for all of them; the desktop
+    // places them when the last is made.
+    for (int kind : {TRecordList::Hist, TRecordList::Acc, TRecordList::Log})
+        windowSteps_.Add([this, kind] { records_->CreateWindow(kind); });
+    windowSteps_.Add([this] { queues_->CreateWindows(); });
+    for (TShortKind kind : {TShortKind::Personal, TShortKind::Common})
+        windowSteps_.Add([this, kind] { shorts_->CreateWindow(kind); });
+    windowSteps_.Add([this] {
+        sessionWindowsMade_ = true;
+        desktop_->SessionWindowsMade();
+        emit sessionWindowsMade();
+    });
 }
 
 void TFMain::DestroySessionWindows() {
     if (!sessionWindows_) return;
-    desktop_->SessionWindowsEnding();
+    windowSteps_.Clear();
+    // A desktop is saved only over windows it has placed.
+    if (std::exchange(sessionWindowsMade_, false)) desktop_->SessionWindowsEnding();
     sessionWindows_ = false;
     records_->DestroyWindows();
     shorts_->DestroyWindows();

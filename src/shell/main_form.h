@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/trace_file.h"
+#include "common/turn_steps.h"
 #include "common/window_helpers.h"
 #include "shell/settings.h"
 
@@ -74,6 +75,8 @@ public:
     QRect TaskbarRect() const { return taskbarRect_; }
     bool InitDone() const { return initDone_; }
     bool SessionWindows() const { return sessionWindows_; }
+    // Every window of the session is made and placed.
+    bool SessionWindowsMade() const { return sessionWindowsMade_; }
     TMainSettings& Settings() { return settings_; }
     const TMainSettings& Settings() const { return settings_; }
     TSession& Session() { return *session_; }
@@ -138,6 +141,7 @@ signals:
     void initialised();
     // Exit has finished its wait; the program ends its loop.
     void closeFinished();
+    void sessionWindowsMade();
 
 protected:
     bool event(QEvent* e) override;
@@ -245,6 +249,8 @@ private:
     QStringList toldLanguageFiles_; // language files that could not be read, told once
     bool initDone_ = false;
     bool sessionWindows_ = false;
+    bool sessionWindowsMade_ = false;
+    TTurnSteps windowSteps_;
     bool userMinimised_ = false;
     enum class TClose { Running, Waiting, Ending, Done } close_ = TClose::Running;
     bool hadSession_ = false; // a session was open when closing began

@@ -55,6 +55,7 @@ QString TMainDiagnostics::Report() {
                        QStringLiteral("busy=%1").arg(busy),
                        QStringLiteral("logins=%1").arg(logins_),
                        QStringLiteral("session=") + form_->Outside().SessionState(),
+                       QStringLiteral("windows=%1").arg(form_->SessionWindowsMade() ? 1 : 0),
                        QStringLiteral("handle=%1").arg(session.Handle()),
                        QStringLiteral("call=") + form_->Outside().CallState(),
                        QStringLiteral("fronts=%1").arg(rows(&TQueues::Fronts)),

@@ -23,7 +23,8 @@ public:
 public slots:
     // One "name=value" per line: the longest stall since the last report
     // (stall, ms) and the most processor time the program used in one
-    // (busy, ms), the logins of the run, session state and handle, call
+    // (busy, ms), the logins of the run, session state, whether the
+    // session's windows are all made (windows, 1 or 0) and handle, call
     // state, the calls the fronts, helds and parks show (-1
     // without the lists) and the lamps drawn lit (key:frame).
     QString Report();

@@ -29,10 +29,15 @@ TMainQueues::~TMainQueues() {
     DestroyWindows();
 }
 
-void TMainQueues::CreateWindows() {
+void TMainQueues::Open() {
     if (queues_) return;
     // After the terminal's own handlers: the face sees each element first.
     queues_ = new TQueues(*form_->Terminal().Session, form_->Session().Link().Handlers, this);
+}
+
+void TMainQueues::CreateWindows() {
+    Open();
+    if (fronts_) return;
     fronts_ = new TFFront(*queues_, form_);
     helds_ = new TFHold(*queues_, form_);
     parks_ = new TFPark(*queues_, form_);

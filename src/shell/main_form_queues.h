@@ -17,7 +17,9 @@ public:
     explicit TMainQueues(TFMain* form);
     ~TMainQueues() override;
 
-    // At session opening: the lists, then the windows in the order fronts, helds, parks.
+    // At session opening: the lists, then (Open first when it was not) the
+    // windows in the order fronts, helds, parks; the windows show the lists as they are.
+    void Open();
     void CreateWindows();
     void DestroyWindows();
 

@@ -113,27 +113,40 @@ void TMainRecords::Connect(TFRecords* window) {
 }
 
 void TMainRecords::CreateWindows() {
-    if (!parts_.isEmpty()) return;
-    TPart* h = Make(TRecordList::Hist);
-    TPart* a = Make(TRecordList::Acc);
-    TPart* l = Make(TRecordList::Log);
-    hist_ = new TFHist(*h->Rules, form_);
-    recordings_ = new TMainRecordings(*hist_, *h->List, form_->IniFileName(), form_->DataFolder(),
-                                      TListFilter::IsVersionTwo(form_->Session().State().Version));
-    acc_ = new TFAcc(*a->Rules, form_);
-    log_ = new TFLog(*l->Rules, form_);
-    h->Window = hist_.data();
-    a->Window = acc_.data();
-    l->Window = log_.data();
-    form_->buttonWindows_[form_->historyButton_] = hist_.data();
-    form_->buttonWindows_[form_->accountsButton_] = acc_.data();
-    form_->buttonWindows_[form_->logButton_] = log_.data();
-    for (TPart* p : std::as_const(parts_)) {
-        Connect(p->Window);
-        // The first selection right after the session's start batch, which
-        // the face waits for.
-        QTimer::singleShot(0, p->Window, [rules = p->Rules.get()] { rules->RequestSelection(); });
+    for (int kind : {TRecordList::Hist, TRecordList::Acc, TRecordList::Log})
+        CreateWindow(kind);
+}
+
+void TMainRecords::CreateWindow(int kind) {
+    TFRecords* window = nullptr;
+    QToolButton* button = nullptr;
+    TPart* p = nullptr;
+    switch (TRecordList::TKind(kind)) {
+    case TRecordList::Hist:
+        if (hist_) return;
+        p = Make(kind);
+        window = hist_ = new TFHist(*p->Rules, form_);
+        recordings_ = new TMainRecordings(*hist_, *p->List, form_->IniFileName(), form_->DataFolder(),
+                                          TListFilter::IsVersionTwo(form_->Session().State().Version));
+        button = form_->historyButton_;
+        break;
+    case TRecordList::Acc:
+        if (acc_) return;
+        p = Make(kind);
+        window = acc_ = new TFAcc(*p->Rules, form_);
+        button = form_->accountsButton_;
+        break;
+    case TRecordList::Log:
+        if (log_) return;
+        p = Make(kind);
+        window = log_ = new TFLog(*p->Rules, form_);
+        button = form_->logButton_;
+        break;
     }
+    p->Window = window;
+    form_->buttonWindows_[button] = window;
+    Connect(window);
+    QTimer::singleShot(0, window, [rules = p->Rules.get()] { rules->RequestSelection(); });
     form_->UpdateControls();
 }
 

@@ -22,8 +22,11 @@ public:
     explicit TMainRecords(TFMain* form);
     ~TMainRecords() override;
 
-    // At session opening, in the order history, accounts, log; each sends its first selection.
+    // At session opening, in the order history, accounts, log; each sends its
+    // first selection from the event loop.
     void CreateWindows();
+    // One of them (a TRecordList kind); nothing when it is there.
+    void CreateWindow(int kind);
     void DestroyWindows();
 
     TFHist* History() const { return hist_; }

@@ -51,17 +51,26 @@ TFShorts* TMainShorts::Common() const {
     return common_;
 }
 
+void TMainShorts::Open() {
+    if (!tables_->IsOpen()) tables_->Open();
+}
+
 void TMainShorts::CreateWindows() {
-    if (per_) return;
-    tables_->Open();
-    per_ = new TFPer(*tables_, form_);
-    common_ = new TFShorts(*tables_, form_);
-    const std::pair<QToolButton*, TShortGrid*> windows[] = {{form_->personalsButton_, per_},
-                                                            {form_->shortsButton_, common_}};
-    for (const auto& [button, window] : windows) {
-        form_->buttonWindows_[button] = window;
-        connect(window, &TShortGrid::visibilityChanged, form_, [this] { form_->UpdateControls(); });
-    }
+    CreateWindow(TShortKind::Personal);
+    CreateWindow(TShortKind::Common);
+}
+
+void TMainShorts::CreateWindow(TShortKind kind) {
+    Open();
+    const bool personal = kind == TShortKind::Personal;
+    if (personal ? bool(per_) : bool(common_)) return;
+    TShortGrid* window = nullptr;
+    if (personal)
+        window = per_ = new TFPer(*tables_, form_);
+    else
+        window = common_ = new TFShorts(*tables_, form_);
+    form_->buttonWindows_[personal ? form_->personalsButton_ : form_->shortsButton_] = window;
+    connect(window, &TShortGrid::visibilityChanged, form_, [this] { form_->UpdateControls(); });
 }
 
 void TMainShorts::DestroyWindows() {
@@ -71,9 +80,9 @@ void TMainShorts::DestroyWindows() {
 }
 
 void TMainShorts::ElementApplied(const TEventOutcome& out) {
-    if (!out.ShortLists) return;
-    if (per_) tables_->ProcessList(TShortKind::Personal, out.ShortAct, out.Personals);
-    if (common_) tables_->ProcessList(TShortKind::Common, out.ShortAct, out.Shorts);
+    if (!out.ShortLists || !tables_->IsOpen()) return;
+    tables_->ProcessList(TShortKind::Personal, out.ShortAct, out.Personals);
+    tables_->ProcessList(TShortKind::Common, out.ShortAct, out.Shorts);
 }
 
 void TMainShorts::Toggle(TShortGrid* window) {

@@ -9,6 +9,7 @@ class TFShorts;
 class TShortGrid;
 class TShortTables;
 struct TEventOutcome;
+enum class TShortKind;
 
 // The main form's short numbers: the tables of the session, fed by the
 // SYSINFO bitmaps and the SHORT and MEM elements, and the two windows, made
@@ -24,7 +25,10 @@ public:
     TFPer* Personal() const;
     TFShorts* Common() const;
 
+    // The session's tables; the windows show them as they are.
+    void Open();
     void CreateWindows();
+    void CreateWindow(TShortKind kind);
     void DestroyWindows();
 
 private:

@@ -2,12 +2,16 @@
 #include "common/window_helpers.h"
 #include "face/face_controller.h"
 #include "face/skin_set.h"
+#include "linesettings/short_tables.h"
 #include "link/xml_form.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/tag.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
+#include "shell/main_form_queues.h"
+#include "shell/main_form_records.h"
+#include "shell/main_form_shorts.h"
 #include "support/program_fixture.h"
 
 #include <QAction>
@@ -22,11 +26,13 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 class TestMainForm : public QObject {
@@ -216,6 +222,31 @@ private slots:
         const QString ini = main.IniFileName();
         fx->Destroy();
         QVERIFY(QFile::exists(ini));
+    }
+
+    // A login makes the session's windows one or two per turn of the event
+    // loop, so that the link and the face are never held for all of them; the
+    // desktop places them when the last is there.
+    void login_makes_the_windows_in_turns() {
+        fx->Start();
+        TFMain& main = fx->Main();
+        auto made = [&main] {
+            const bool windows[] = {main.Records().History() != nullptr, main.Records().Accounts() != nullptr,
+                                    main.Records().Log() != nullptr,     main.Queues().Fronts() != nullptr,
+                                    main.Queues().Helds() != nullptr,    main.Queues().Parks() != nullptr,
+                                    main.Shorts().Personal() != nullptr, main.Shorts().Common() != nullptr};
+            return int(std::count(std::begin(windows), std::end(windows), true));
+        };
+        QSet<int> seen;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&] { seen << made(); });
+        probe.start();
+        QTRY_VERIFY(main.SessionWindowsMade());
+        QCOMPARE(made(), 8);
+        QVERIFY(main.Queues().Queues() && main.Shorts().Tables().IsOpen());
+        // Some turns saw only some of the windows.
+        QVERIFY2(seen.size() >= 4, qPrintable(QString::number(seen.size())));
     }
 
     // The end of closing ends the program's event loop whatever windows are

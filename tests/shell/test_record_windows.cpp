@@ -43,7 +43,7 @@ class TestRecordWindows : public QObject {
     TMainRecords& Records() const { return fx->Main().Records(); }
     void Login() {
         fx->Start();
-        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_VERIFY(Main().SessionWindowsMade());
         QTRY_VERIFY(Term().Pbx.Line.KeyCount > 0);
     }
     template <class T> T* Child(QWidget* w, const char* name) const {
@@ -225,7 +225,7 @@ private slots:
         TProgramOptions o;
         o.extraIni = "[Main]\nLocalDBF=1\n";
         fx->Start(o);
-        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_VERIFY(Main().SessionWindowsMade());
         TFDbf* phoneBook = Main().PhoneBookWindow();
         QTRY_VERIFY(phoneBook->Browser().Open());
         TFHist* hist = Records().History();
@@ -269,7 +269,7 @@ private slots:
         o.extraIni =
             QStringLiteral("[Hist]\nWav=1\nWavPath=%1\nTxtPath=%1\nRecYear=1\nRecDay=1\n").arg(folder);
         fx->Start(o);
-        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_VERIFY(Main().SessionWindowsMade());
         TFHist* hist = Records().History();
         TMainRecordings* recordings = Records().Recordings();
         QVERIFY(hist && recordings && hist->RecordingsArea->isVisibleTo(hist));
