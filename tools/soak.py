@@ -2,20 +2,24 @@
 """A soak: many calls of every kind against the stand-in exchange with the
 program's windows open, and its memory before and after.
 
-  soak.py [--build DIR] [--calls N] [--windows a,b,...] [--seconds S]
-          [--seed N] [--keep DIR]
+  soak.py [--build DIR] [--calls N] [--windows a,b,...] [--kinds a,b,...]
+          [--seconds S] [--seed N] [--keep DIR]
 
 The program logs in to the exchange (the demo scenario, the far end
 answering on command), opens the windows named by --windows (each one
 entry of the program's diagnostics ShowWindow: fronts, helds, parks,
 personals, shorts, link, phonebook, about, history, accounts, log), makes a warm-up of calls, then
---calls calls in a random mix of the kinds:
+--calls calls in a random mix of the kinds (--kinds picks some):
   in        rings, answered here, hung up by the caller
   missed    rings and ends unanswered
   out       dialled here to an outside number, answered there, hung up here
   internal  dialled here to another line, hung up here
   transfer  an answered call transferred to another line
   queue     a second caller waits at the busy line (the fronts list), both end
+  hold      an answered call held and taken back (double clicks in the
+            helds window), then hung up by the caller
+  park      an answered call parked and taken back (double clicks in the
+            parks window), then hung up by the caller
 After every call the line must be idle again with empty queues. The
 resident memory is read after the warm-up and at the end; a build with
 LeakSanitizer (--build build-asan) checks for leaks when the program ends
@@ -34,6 +38,7 @@ import lindar_run as lr  # noqa: E402
 PASSWORD = 'soak-run-Secret-6127'
 LINE = '21'
 WINDOWS = 'fronts,helds,parks,personals,shorts,link,phonebook,about,history,accounts,log'
+KINDS = 'in,missed,out,internal,transfer,queue,hold,park'
 CALLERS = ['0601234567', '0257000111', '0775123456']
 
 
@@ -79,7 +84,7 @@ class Soak:
     def call(self, kind):
         ex, pr = self.exchange.command, self.program.call
         caller = random.choice(CALLERS)
-        if kind in ('in', 'missed', 'transfer', 'queue'):
+        if kind in ('in', 'missed', 'transfer', 'queue', 'hold', 'park'):
             ex('ring %s %s "Caller"' % (LINE, caller))
             if not self.state(lambda r: r.get('call') == 'RNG', kind + ': ringing'):
                 return False
@@ -94,6 +99,9 @@ class Soak:
                     pr('Transfer', '22')
                     self.state(lambda r: r.get('call') == 'DIA', kind + ': the target dialled', 10)
                     pr('HangUp')
+                elif kind in ('hold', 'park'):
+                    if not self.back_again(kind):
+                        return False
                 elif kind == 'queue':
                     ex('ring %s %s "Second"' % (LINE, random.choice(CALLERS)))
                     self.state(lambda r: r.get('fronts') not in ('0', '-1'), kind + ': waiting in the fronts')
@@ -107,7 +115,22 @@ class Soak:
             pr('HangUp')
             ex('hangup')
         return bool(self.state(lambda r: r.get('call') == 'REL' and r.get('fronts') in ('0', '-1') and
-                               r.get('helds') in ('0', '-1'), kind + ': idle again'))
+                               r.get('helds') in ('0', '-1') and r.get('parks') in ('0', '-1'),
+                               kind + ': idle again'))
+
+    def back_again(self, kind):
+        """Puts the answered call in the helds or parks and takes it back."""
+        window = 'helds' if kind == 'hold' else 'parks'
+        click = lambda row: self.program.call('DoubleClick', window, row, path=lr.DIAG_PATH,
+                                              interface=lr.DIAG_METHOD.rsplit('.', 1)[0])
+        if not click('-1' if kind == 'hold' else '0')[0]:
+            return self.fail(kind + ': no line to double-click in ' + window)
+        if not self.state(lambda r: r.get(window) == '1', kind + ': the call in the ' + window):
+            return False
+        if not click('0')[0]:
+            return self.fail(kind + ': the call not in the ' + window + ' window')
+        return bool(self.state(lambda r: r.get(window) == '0' and r.get('call') not in ('RNG', 'REL'),
+                               kind + ': the call taken back'))
 
     def run(self):
         if not self.state(lambda r: r.get('session') == 'Open' and r.get('windows') == '1', 'the login', 60):
@@ -115,7 +138,7 @@ class Soak:
         for name in self.args.windows.split(','):
             if name and not self.program.show_window(name):
                 self.fail('no window %s to open' % name)
-        kinds = ['in', 'missed', 'out', 'internal', 'transfer', 'queue']
+        kinds = self.args.kinds.split(',')
         deadline = time.monotonic() + self.args.seconds
         for _ in range(self.args.warmup):
             self.call(random.choice(kinds))
@@ -155,6 +178,7 @@ def main():
     ap.add_argument('--calls', type=int, default=10000)
     ap.add_argument('--warmup', type=int, default=200, help='calls before the first memory figure')
     ap.add_argument('--windows', default=WINDOWS, help='windows to open (comma-separated)')
+    ap.add_argument('--kinds', default=KINDS, help='kinds of calls (comma-separated)')
     args = ap.parse_args()
     seed, root = lr.begin(args, 'lindar-soak.')
     args.sanitized = 'asan' in os.path.basename(args.build)

@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QListView>
+#include <QMouseEvent>
 #include <QStringList>
 
 #include <algorithm>
@@ -87,4 +89,32 @@ bool TMainDiagnostics::ShowWindow(const QString& name) {
         return w != nullptr;
     }
     return false;
+}
+
+bool TMainDiagnostics::DoubleClick(const QString& list, const QString& row) {
+    const TMainQueues& queues = form_->Queues();
+    TFQueue* window = list == QStringLiteral("fronts")  ? static_cast<TFQueue*>(queues.Fronts())
+                      : list == QStringLiteral("helds") ? static_cast<TFQueue*>(queues.Helds())
+                      : list == QStringLiteral("parks") ? static_cast<TFQueue*>(queues.Parks())
+                                                        : nullptr;
+    bool number = false;
+    const int r = row.toInt(&number);
+    if (!window || !window->isVisible() || !number) return false;
+    QListView* view = window->ListBox1;
+    QPoint at(4, view->viewport()->height() - 2);
+    if (r >= 0) {
+        const QModelIndex index = view->model()->index(r, 0);
+        if (!index.isValid()) return false;
+        at = view->visualRect(index).center();
+    } else if (view->indexAt(at).isValid()) {
+        return false; // the lines fill the window
+    }
+    const QPointF global = view->viewport()->mapToGlobal(QPointF(at));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &e);
+    }
+    return true;
 }

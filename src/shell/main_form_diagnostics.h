@@ -32,6 +32,10 @@ public slots:
     // personals, shorts, link, phonebook, about): false when it does not
     // exist now (the session's windows live while a session is open).
     bool ShowWindow(const QString& name);
+    // Double-clicks a line of a queue window (fronts, helds, parks) as the
+    // user would: row counts from 0, "-1" is below the lines (the helds'
+    // blank line). False when the window is not shown or has no such line.
+    bool DoubleClick(const QString& list, const QString& row);
 
 private:
     TFMain* form_;
