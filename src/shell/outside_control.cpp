@@ -23,6 +23,9 @@ TOutsideControl::TOutsideControl(TSession& session, TTerminalSession& terminal, 
         if (waitForState_) SendPending();
     });
     adaptor_->NotifyChanges(); // the values to compare with from now on
+    notify_.setSingleShot(true);
+    notify_.setInterval(0);
+    connect(&notify_, &QTimer::timeout, adaptor_, &TLindarAdaptor::NotifyChanges);
 }
 
 TRequests TOutsideControl::DialRequests(const QString& number) const {
@@ -108,7 +111,8 @@ QString TOutsideControl::PartyName() const {
 }
 
 void TOutsideControl::StateMayHaveChanged() {
-    adaptor_->NotifyChanges();
+    // A burst of elements is one signal, with the values at its end.
+    if (!notify_.isActive()) notify_.start();
 }
 
 bool TOutsideControl::Export(const QDBusConnection& bus) {

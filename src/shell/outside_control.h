@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include "terminal/request.h"
 
@@ -58,4 +59,5 @@ private:
     QString pending_;
     bool waitForState_ = false; // a pending dial waits for the line's first state
     class TLindarAdaptor* adaptor_ = nullptr;
+    QTimer notify_; // the properties sent once per turn of the event loop
 };

@@ -1,4 +1,6 @@
 #include "link/codec.h"
+#include "link/dispatch_table.h"
+#include "link/link.h"
 #include "link/session.h"
 #include "pbx_sim.h"
 #include "shell/dial_link.h"
@@ -71,6 +73,19 @@ class TestLinksAndDBus : public QObject {
     QDBusConnection Connect() {
         return QDBusConnection::connectToBus(address, QStringLiteral("c%1").arg(++connections));
     }
+    // The program started and on the bus, logged in, with a client whose
+    // watch collects its PropertiesChanged: the client's connection.
+    QDBusConnection StartOnBus(TPropertyWatch& watch) {
+        fx->Start();
+        QDBusConnection client = Connect();
+        if (!Main().ExportOnBus(Connect()) ||
+            !client.connect(TOutsideControl::kService, TOutsideControl::kPath,
+                            "org.freedesktop.DBus.Properties", "PropertiesChanged", &watch,
+                            SLOT(Changed(QString, QVariantMap, QStringList))) ||
+            !QTest::qWaitFor([this] { return Main().Session().IsOpen(); }, 5000))
+            return QDBusConnection(QString());
+        return client;
+    }
     // A method call without blocking: the program answering it runs in this
     // thread. Interfaces made by QDBusInterface would introspect, blocking.
     static QDBusPendingCall AsyncCall(QDBusConnection& client, const QString& interface,
@@ -129,7 +144,12 @@ private slots:
     }
     void cleanupTestCase() { bus.Stop(); }
     void init() { fx = std::make_unique<TProgramFixture>(); }
-    void cleanup() { fx.reset(); }
+    void cleanup() {
+        fx.reset();
+        // The names a case took on the bus go with its connections.
+        for (int i = 1; i <= connections; ++i)
+            QDBusConnection::disconnectFromBus(QStringLiteral("c%1").arg(i));
+    }
 
     void links_data() {
         QTest::addColumn<QString>("link");
@@ -318,15 +338,9 @@ private slots:
     // PropertiesChanged; bad numbers and a closed session get error replies.
     void dbus_commands_and_signals() {
         if (address.isEmpty()) QSKIP(qPrintable(bus.Why()));
-        fx->Start(); // no prefix table
-        QDBusConnection service = Connect();
-        QVERIFY(Main().ExportOnBus(service));
-        QDBusConnection client = Connect();
         TPropertyWatch watch;
-        QVERIFY(client.connect(TOutsideControl::kService, TOutsideControl::kPath,
-                               "org.freedesktop.DBus.Properties", "PropertiesChanged", &watch,
-                               SLOT(Changed(QString, QVariantMap, QStringList))));
-        QTRY_VERIFY(Main().Session().IsOpen());
+        QDBusConnection client = StartOnBus(watch); // no prefix table
+        QVERIFY(client.isConnected());
         QTRY_COMPARE(watch.Last("SessionState"), QString("Open"));
         // What the object offers is what the interface file in the tree says.
         QFile file(qEnvironmentVariable("LINDAR_SOURCE_DIR") + "/dist/dbus/cz.k7varnostel.Lindar.xml");
@@ -365,6 +379,27 @@ private slots:
         QVERIFY(fx->Exchange().Command("drop").startsWith("dropped"));
         QTRY_COMPARE(watch.Last("SessionState"), QString("Closed"));
         QCOMPARE(CallError(client, "HangUp"), QString("cz.k7varnostel.Lindar.Error.NoSession"));
+    }
+
+    // A burst of changes within one turn of the event loop goes out as one
+    // PropertiesChanged, with the values at its end.
+    void dbus_tells_a_burst_once() {
+        if (address.isEmpty()) QSKIP(qPrintable(bus.Why()));
+        TPropertyWatch watch;
+        QVERIFY(StartOnBus(watch).isConnected());
+        QTRY_COMPARE(watch.Last("CallState"), QString("REL"));
+        const qsizetype before = watch.Changes.size();
+        const QByteArray handle = QByteArray::number(Main().Session().Handle());
+        for (int i = 0; i <= 20; ++i) {
+            const QByteArray unit = "<ans Type=\"STATE\" Handle=\"" + handle + "\" State=\"" +
+                                    (i % 2 ? "REL" : "RNG") +
+                                    "\" Status=\"0\" Hfree=\"0\" Mic=\"0\" Menu=\"0\" />";
+            QVERIFY(Main().Session().Link().Handlers.Route("STATE", unit, unit));
+        }
+        QCOMPARE(Term().View.CallState, QString("RNG"));
+        QTRY_COMPARE(watch.Last("CallState"), QString("RNG"));
+        QTest::qWait(200); // nothing more comes
+        QCOMPARE(watch.Changes.size() - before, 1);
     }
 };
 
