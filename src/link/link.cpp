@@ -93,8 +93,9 @@ bool TLink::SendRequest() {
 }
 
 void TLink::ReadSocket() {
-    // A handler is running, or the dispatch is held: the data waits.
-    if (reading_ || held_) return;
+    // A handler is running, the dispatch is held, or the rest of a burst is
+    // queued (one slice per turn of the event loop): the data waits.
+    if (reading_ || held_ || continuing_) return;
     reading_ = true;
     const quint64 gen = generation_;
     // A burst is handled in slices, so the rest of the program runs between them.
@@ -131,13 +132,25 @@ void TLink::ReadSocket() {
     }
     // The rest of a burst, or a new connection opened by a handler with data waiting.
     if (!held_ && socket_ && ((more && gen == generation_) || socket_->bytesAvailable() > 0))
-        QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
+        ContinueReading();
+}
+
+void TLink::ContinueReading() {
+    if (continuing_) return;
+    continuing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            continuing_ = false;
+            ReadSocket();
+        },
+        Qt::QueuedConnection);
 }
 
 void TLink::ReleaseDispatch() {
     if (held_ == 0 || --held_ > 0) return;
     liveUnanswered_ = false; // its answer may still wait unread
-    QMetaObject::invokeMethod(this, &TLink::ReadSocket, Qt::QueuedConnection);
+    ContinueReading();
 }
 
 void TLink::PauseTimers() {

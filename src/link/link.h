@@ -94,6 +94,8 @@ signals:
 
 private:
     void ReadSocket();
+    // Reading on from the event loop, once however often it is asked for.
+    void ContinueReading();
     void LinkBroken();
     void SocketError();
 
@@ -103,7 +105,8 @@ private:
     TElementAssembler assembler_;
     Veld::TRequest request_;
     bool reading_ = false;
-    bool socketUp_ = false; // the socket's connection stood
+    bool continuing_ = false; // ContinueReading is queued; the socket's signals wait for it
+    bool socketUp_ = false;   // the socket's connection stood
     int held_ = 0;
     bool stopped_ = false;
     bool connectPaused_ = false, reopenPaused_ = false;

@@ -415,15 +415,28 @@ private slots:
         link.OpenLink(true);
         QVERIFY(connected.wait());
         QTRY_COMPARE(host.calls.size(), 1);
-        constexpr int kUnits = 300;
-        QByteArray burst;
-        for (int i = 0; i < kUnits; ++i)
-            burst += R"(<ans Type="STATE" />)";
-        sim.SendAll(burst);
+        constexpr int kUnits = 300, kChunks = 40, kChunk = 5;
+        auto units = [](int n) {
+            QByteArray bytes;
+            for (int i = 0; i < n; ++i)
+                bytes += R"(<ans Type="STATE" />)";
+            return bytes;
+        };
+        sim.SendAll(units(kUnits));
+        // More comes while the burst is handled: it waits for the burst's
+        // next slice rather than taking a slice of its own in the same turn.
+        int chunks = 0;
+        QTimer more;
+        more.setInterval(3);
+        QObject::connect(&more, &QTimer::timeout, [&] {
+            sim.SendAll(units(kChunk));
+            if (++chunks == kChunks) more.stop();
+        });
+        more.start();
         loopTurn.start();
-        QTRY_COMPARE(handled, kUnits);
+        QTRY_COMPARE(handled, kUnits + kChunks * kChunk);
         QVERIFY(turns > 0);
-        QVERIFY2(mostInOneTurn <= 2 * TLink::kSliceMs + 2, qPrintable(QString::number(mostInOneTurn)));
+        QVERIFY2(mostInOneTurn <= TLink::kSliceMs + 2, qPrintable(QString::number(mostInOneTurn)));
     }
 
     void no_line_opens_no_socket() {
