@@ -263,8 +263,8 @@ void TFMain::QuitNow() {
     if (trayIcon_) trayIcon_->hide();
     close();
     emit closeFinished();
-    // Not quit(): Qt asks every window again then, and one that keeps itself
-    // open (the link window only hides) would cancel the end of the program.
+    // Not quit(): it closes the windows in turn, stops at the first that
+    // refuses (the link window only hides) and is cancelled by any left open.
     QCoreApplication::exit(0);
 }
 
