@@ -383,6 +383,16 @@ QString TPbxSim::Command(const QString& line) {
             .arg(w[0])
             .arg(Records->Count(line, TRecordLists::Hist));
     }
+    if (Records && cmd == QStringLiteral("records")) {
+        const TSimPort* port = Scenario.FindLine(Ansi::FromUnicode(rest));
+        if (!port) return QStringLiteral("records <line>");
+        const int line = int(port - Scenario.Ports.constData());
+        return QStringLiteral("records of %1: HIST %2 ACC %3 LOG %4")
+            .arg(rest)
+            .arg(Records->Count(line, TRecordLists::Hist))
+            .arg(Records->Count(line, TRecordLists::Acc))
+            .arg(Records->Count(line, TRecordLists::Log));
+    }
     if (Calls && cmd == QStringLiteral("shorts")) {
         const int line = Calls->LineOfNumber(Ansi::FromUnicode(rest));
         return line < 0 ? QStringLiteral("shorts <line>") : Calls->FillShorts(line);
@@ -398,5 +408,5 @@ QString TPbxSim::Command(const QString& line) {
     return QStringLiteral(
         "commands: drop, restart [ms], closedead, send <element>, openret <code>, ready 0|1, "
         "ring <line> <number> \"<name>\" (a busy line queues the caller), answer [line], hangup [line], "
-        "pulse [line], dn <grp> D|N, history <line> <count>, shorts <line>, demo, quit");
+        "pulse [line], dn <grp> D|N, history <line> <count>, records <line>, shorts <line>, demo, quit");
 }

@@ -19,7 +19,8 @@ exchange and proxy. The faults, spread over the lanes:
 After each fault the program must be logged in again (a break: a new
 login; the others: the same session still working), show the exchange's
 state and no stale one (call state REL, empty fronts, helds and parks, a
-ring seen and gone), and its event loop must not have stalled longer than
+ring seen and gone, the record windows holding as many records as the
+exchange's history, accounts and log), and its event loop must not have stalled longer than
 --stall-ms (50) since the last check by its own work, as its stall probe
 reports on its diagnostics interface (a stall in which the program used
 less processor time than that is the machine's, counted apart). Finally no file the program wrote and none of its
@@ -291,6 +292,11 @@ class Lane:
         ok = self.wait('the ring', lambda x: x.get('call') == 'RNG', 15)
         self.exchange.command('hangup %s' % LINE)
         ok = self.wait('the ring ended', lambda x: x.get('call') == 'REL', 15) and ok
+        # The record windows show the exchange's lists as they are now, the
+        # missed ring among them.
+        counts = self.exchange.command('records %s' % LINE).split()
+        want = ','.join(counts[i + 1] for i in range(len(counts) - 1) if counts[i] in ('HIST', 'ACC', 'LOG'))
+        ok = self.wait('the record windows at %s' % want, lambda x: x.get('records') == want, 15) and ok
         self.where = where
         return bool(ok)
 

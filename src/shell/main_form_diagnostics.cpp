@@ -7,10 +7,13 @@
 #include "phonebook_ui/dbf_form.h"
 #include "queues/queue_forms.h"
 #include "queues/queues.h"
+#include "records/record_list.h"
+#include "records/record_window.h"
 #include "records_ui/record_forms.h"
 #include "shell/about_form.h"
 #include "shell/main_form.h"
 #include "shell/main_form_queues.h"
+#include "shell/main_form_records.h"
 #include "shell/main_form_terminal.h"
 #include "shell/outside_control.h"
 #include "terminal/terminal_session.h"
@@ -52,6 +55,14 @@ QString TMainDiagnostics::Report() {
         for (int key = 0; key < TLampFrames::kKeys; ++key)
             if (const int frame = terminal->Frames.DrawnFrame(key); frame > 0)
                 lamps << QStringLiteral("%1:%2").arg(key).arg(frame);
+    // The records each record window's selection holds (-1: no window or no answer yet).
+    QStringList records;
+    const TMainRecords& windows = form_->Records();
+    for (const TFRecords* w :
+         std::initializer_list<const TFRecords*>{windows.History(), windows.Accounts(), windows.Log()}) {
+        const TRecordList* list = w ? &w->Rules().List() : nullptr;
+        records << QString::number(list && list->HaveData() ? list->RecordCount() : -1);
+    }
     const auto [stall, busy] = probe_->TakeLongest();
     return QStringList{QStringLiteral("stall=%1").arg(stall),
                        QStringLiteral("busy=%1").arg(busy),
@@ -63,7 +74,8 @@ QString TMainDiagnostics::Report() {
                        QStringLiteral("fronts=%1").arg(rows(&TQueues::Fronts)),
                        QStringLiteral("helds=%1").arg(rows(&TQueues::Helds)),
                        QStringLiteral("parks=%1").arg(rows(&TQueues::Parks)),
-                       QStringLiteral("lamps=") + lamps.join(u',')}
+                       QStringLiteral("lamps=") + lamps.join(u','),
+                       QStringLiteral("records=") + records.join(u',')}
         .join(u'\n');
 }
 

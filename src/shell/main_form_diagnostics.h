@@ -26,7 +26,9 @@ public slots:
     // (busy, ms), the logins of the run, session state, whether the
     // session's windows are all made (windows, 1 or 0) and handle, call
     // state, the calls the fronts, helds and parks show (-1
-    // without the lists) and the lamps drawn lit (key:frame).
+    // without the lists), the lamps drawn lit (key:frame) and the records of
+    // the history, accounts and log selections (records=h,a,l; -1 without
+    // the window or before its answer).
     QString Report();
     // Shows one of the program's windows by its name (fronts, helds, parks,
     // personals, shorts, link, phonebook, about): false when it does not
