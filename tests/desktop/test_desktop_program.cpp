@@ -34,7 +34,7 @@ class TestDesktopProgram : public QObject {
         o.extraIni = "[Main]\nLocalDBF=1\n";
         fx->Start(o);
         QTRY_VERIFY(Main().Session().IsOpen());
-        QTRY_VERIFY(Fronts() != nullptr);
+        QTRY_VERIFY(Main().SessionWindowsMade()); // made and placed by the desktop
         QTRY_VERIFY(!Main().Face().Skins().Changing());
         QVERIFY(QTest::qWaitForWindowExposed(&Main()));
     }

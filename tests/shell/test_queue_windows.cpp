@@ -41,7 +41,7 @@ class TestQueueWindows : public QObject {
     QByteArray LineState(int line) const { return fx->Exchange().Calls->State(line); }
     void Login() {
         fx->Start();
-        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_VERIFY(Main().SessionWindowsMade());
         QTRY_VERIFY(Term().Pbx.Line.KeyCount > 0); // the start batch was answered
     }
     void OpenOther(const QByteArray& line) {

@@ -34,7 +34,7 @@ class TestShortNumbers : public QObject {
     TMainShorts& Shorts() const { return *Main().findChild<TMainShorts*>(); }
     void Login() {
         fx->Start();
-        QTRY_VERIFY(Main().Session().IsOpen());
+        QTRY_VERIFY(Main().SessionWindowsMade());
         QTRY_VERIFY(!Main().Face().Skins().Changing());
         QTRY_VERIFY(Term().Pbx.SysInfoRead);
     }
