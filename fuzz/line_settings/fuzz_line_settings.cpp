@@ -18,12 +18,7 @@
 
 namespace {
 void Forward(TForwarding& forwarding, const TPBX& pbx, const TUnitReader& e) {
-    TForwardValues values;
-    const char* const names[] = {"CFU", "Follow", "CFB", "CFN"};
-    for (size_t i = 0; i < values.Targets.size(); ++i)
-        values.Targets[i] = e.Attribute(QString::fromLatin1(names[i]));
-    values.BabyDest = e.Attribute(QStringLiteral("BabyDest"));
-    values.ExtDest = e.Attribute(QStringLiteral("ExtDest"));
+    const TForwardValues values = ForwardValuesOf(e);
     if (!forwarding.Apply(e.Attribute(QStringLiteral("Act")), values)) return;
     const QList<Forwarding::TTarget> targets = forwarding.Targets();
     std::array<int, 4> codes{};

@@ -2,6 +2,7 @@
 
 #include "common/texts.h"
 #include "terminal/pbx.h"
+#include "terminal/unit_reader.h"
 
 #include <algorithm>
 
@@ -142,4 +143,14 @@ std::optional<TRequest> TForwarding::OkRequest(int handle, const std::array<int,
         .Add(QStringLiteral("ExtDest"), extDest)
         .Add(QStringLiteral("BabyDest"), babyDest);
     return r;
+}
+
+TForwardValues ForwardValuesOf(const TUnitReader& e) {
+    TForwardValues values;
+    const char* const names[] = {"CFU", "Follow", "CFB", "CFN"};
+    for (size_t i = 0; i < values.Targets.size(); ++i)
+        values.Targets[i] = e.Attribute(QString::fromLatin1(names[i]));
+    values.BabyDest = e.Attribute(QStringLiteral("BabyDest"));
+    values.ExtDest = e.Attribute(QStringLiteral("ExtDest"));
+    return values;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class TPBX;
+class TUnitReader;
 
 // The line's forwarding at the exchange without widgets: the targets as the
 // dialog lists them, the target texts of the wire read as codes and written
@@ -43,6 +44,10 @@ struct TForwardValues {
                                    QStringLiteral("-")};
     QString BabyDest, ExtDest;
 };
+
+// The values of a PARAM IL-FORW element (its CFU, Follow, CFB, CFN, BabyDest
+// and ExtDest attributes).
+TForwardValues ForwardValuesOf(const TUnitReader& element);
 
 // The dialog's state: the values the exchange gave (once its GET answer came)
 // and the target list the combos show. A target text the codes cannot name is

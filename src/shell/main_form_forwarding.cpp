@@ -18,13 +18,7 @@ TMainForwarding::TMainForwarding(TFMain* form) : QObject(form), form_(form) {
             if (!dialog_) return;
             const TUnitReader e(text, unit);
             if (e.Attribute(QStringLiteral("What")) != u"IL-FORW") return;
-            TForwardValues values;
-            const char* const names[] = {"CFU", "Follow", "CFB", "CFN"};
-            for (size_t i = 0; i < values.Targets.size(); ++i)
-                values.Targets[i] = e.Attribute(QString::fromLatin1(names[i]));
-            values.BabyDest = e.Attribute(QStringLiteral("BabyDest"));
-            values.ExtDest = e.Attribute(QStringLiteral("ExtDest"));
-            dialog_->ShowForwarding(e.Attribute(QStringLiteral("Act")), values);
+            dialog_->ShowForwarding(e.Attribute(QStringLiteral("Act")), ForwardValuesOf(e));
         });
     form->Bind(form->forwardingItem_, [this] { Open(); });
 }
